@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the demo from its own folder; on a machine without a screen
+# it runs on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+cd build/demo
+if [ -n "${DISPLAY:-}" ]; then
+  exec ./modularis
+else
+  echo "No DISPLAY: running on a virtual display (Xvfb)."
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ./modularis
+fi
