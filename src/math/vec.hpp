@@ -509,3 +509,252 @@ template <VectorSpace T>
 inline T peekElemOff(const void* p, std::ptrdiff_t i) {
   return peekByteOff<T>(p, i * static_cast<std::ptrdiff_t>(sizeof(T)));
 }
+
+// ---------------------------------------------------------------------------------------
+// Constructors, widening, narrowing, shifts (components copied bit for bit; a shift is one
+// float addition)
+
+inline Vec2 mkVec2(std::tuple<float, float> t) { return {std::get<0>(t), std::get<1>(t)}; }
+inline Vec3 mkVec3(std::tuple<float, float, float> t) {
+  return {std::get<0>(t), std::get<1>(t), std::get<2>(t)};
+}
+inline Vec4 mkVec4(std::tuple<float, float, float, float> t) {
+  return {std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)};
+}
+
+inline Vec3 vec2to3(Vec2 v) { return {v.x, v.y, 0.0f}; }
+inline Vec3 vec2to3_p(float z, Vec2 v) { return {v.x, v.y, z}; }
+inline Vec2 vec3to2(Vec3 v) { return {v.x, v.y}; }
+inline Vec4 vec3to4_0(Vec3 v) { return {v.x, v.y, v.z, 0.0f}; }
+inline Vec4 vec3to4_1(Vec3 v) { return {v.x, v.y, v.z, 1.0f}; }
+inline Vec4 vec3to4_p(float w, Vec3 v) { return {v.x, v.y, v.z, w}; }
+inline Vec3 vec4to3(Vec4 v) { return {v.x, v.y, v.z}; }
+
+inline Vec2 xtransl2(float d, Vec2 v) { return {v.x + d, v.y}; }
+inline Vec2 ytransl2(float d, Vec2 v) { return {v.x, v.y + d}; }
+inline Vec3 xtransl3(float d, Vec3 v) { return {v.x + d, v.y, v.z}; }
+inline Vec3 ytransl3(float d, Vec3 v) { return {v.x, v.y + d, v.z}; }
+inline Vec3 ztransl3(float d, Vec3 v) { return {v.x, v.y, v.z + d}; }
+
+// ---------------------------------------------------------------------------------------
+// Lists
+
+// Consecutive pairs (triples) from the front; an incomplete group at the end stops the
+// program once the complete groups before it are made.
+inline std::vector<Vec2> structVec2(const std::vector<float>& fs) {
+  std::vector<Vec2> out;
+  out.reserve(fs.size() / 2);
+  std::size_t i = 0;
+  for (; i + 2 <= fs.size(); i += 2) out.push_back(Vec2{fs[i], fs[i + 1]});
+  if (i != fs.size()) host::patternFail("Vectors:(14,0)-(15,47)", "function structVec2");
+  return out;
+}
+inline std::vector<Vec3> structVec3(const std::vector<float>& fs) {
+  std::vector<Vec3> out;
+  out.reserve(fs.size() / 3);
+  std::size_t i = 0;
+  for (; i + 3 <= fs.size(); i += 3) out.push_back(Vec3{fs[i], fs[i + 1], fs[i + 2]});
+  if (i != fs.size()) host::patternFail("Vectors:(22,0)-(23,51)", "function structVec3");
+  return out;
+}
+inline std::vector<float> destructVec2(const std::vector<Vec2>& vs) {
+  std::vector<float> out;
+  out.reserve(vs.size() * 2);
+  for (const Vec2& v : vs) out.insert(out.end(), {v.x, v.y});
+  return out;
+}
+inline std::vector<float> destructVec3(const std::vector<Vec3>& vs) {
+  std::vector<float> out;
+  out.reserve(vs.size() * 3);
+  for (const Vec3& v : vs) out.insert(out.end(), {v.x, v.y, v.z});
+  return out;
+}
+
+// Sum from the first element to the last, starting from zero (so even one element is
+// added to zero: a -0 component comes back +0).
+template <VectorSpace T>
+inline T vsum(const std::vector<T>& xs) {
+  T acc = zero<T>();
+  for (const T& x : xs) acc = acc + x;
+  return acc;
+}
+// Product from the first element to the last, starting from the identity; the result
+// applies the first matrix first.
+template <class M>
+  requires std::is_same_v<M, Mat2> || std::is_same_v<M, Mat3> || std::is_same_v<M, Mat4>
+inline M rproduct(const std::vector<M>& ms) {
+  M acc = one<M>();
+  for (const M& m : ms) acc = acc * m;
+  return acc;
+}
+
+// ---------------------------------------------------------------------------------------
+// Determinants, diagonal and outer-product matrices
+
+inline float det(const Mat2& m) {
+  using namespace vecmath_detail;
+  return r32(L(m.x.x) * m.y.y - L(m.x.y) * m.y.x);
+}
+inline float det(const Mat3& m) { return det3(m.x, m.y, m.z); }
+
+inline Mat2 diag(Vec2 v) { return {{v.x, 0.0f}, {0.0f, v.y}}; }
+inline Mat3 diag(Vec3 v) { return {{v.x, 0.0f, 0.0f}, {0.0f, v.y, 0.0f}, {0.0f, 0.0f, v.z}}; }
+inline Mat4 diag(Vec4 v) {
+  return {{v.x, 0.0f, 0.0f, 0.0f},
+          {0.0f, v.y, 0.0f, 0.0f},
+          {0.0f, 0.0f, v.z, 0.0f},
+          {0.0f, 0.0f, 0.0f, v.w}};
+}
+
+// outer u v = (diag u .*. J) .*. diag v, J all ones: zero terms take part in the sums,
+// so an infinite u[i] gives a NaN row and a -0 u[i] gives +0 entries.
+inline Mat2 outer(Vec2 u, Vec2 v) {
+  const Mat2 J{{1.0f, 1.0f}, {1.0f, 1.0f}};
+  return (diag(u) * J) * diag(v);
+}
+inline Mat3 outer(Vec3 u, Vec3 v) {
+  const Mat3 J{{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+  return (diag(u) * J) * diag(v);
+}
+inline Mat4 outer(Vec4 u, Vec4 v) {
+  const Mat4 J{{1.0f, 1.0f, 1.0f, 1.0f},
+               {1.0f, 1.0f, 1.0f, 1.0f},
+               {1.0f, 1.0f, 1.0f, 1.0f},
+               {1.0f, 1.0f, 1.0f, 1.0f}};
+  return (diag(u) * J) * diag(v);
+}
+
+// Entry by entry: vector i is u[i] times v, each entry one rounded product.
+inline Mat3 outerProd3(Vec3 u, Vec3 v) {
+  return {scalarmul(u.x, v), scalarmul(u.y, v), scalarmul(u.z, v)};
+}
+inline Mat4 outerProd4(Vec4 u, Vec4 v) {
+  return {scalarmul(u.x, v), scalarmul(u.y, v), scalarmul(u.z, v), scalarmul(u.w, v)};
+}
+
+// The six wedge components of u and v, in the planes xy, xz, xw, yz, wy, zw (note wy:
+// the pairs (q0, q5), (q1, q4), (q2, q3) are complementary).
+inline std::array<float, 6> bivec4(Vec4 u, Vec4 v) {
+  using namespace vecmath_detail;
+  return {r32(L(u.x) * v.y - L(u.y) * v.x), r32(L(u.x) * v.z - L(u.z) * v.x),
+          r32(L(u.x) * v.w - L(u.w) * v.x), r32(L(u.y) * v.z - L(u.z) * v.y),
+          r32(L(u.w) * v.y - L(u.y) * v.w), r32(L(u.z) * v.w - L(u.w) * v.z)};
+}
+
+// ---------------------------------------------------------------------------------------
+// Plane and axis rotations. Each builder takes one sine and one cosine of the float angle
+// in long double; c and s below are those rounded to float.
+
+inline Vec2 rotCW(Vec2 v) { return {v.y, -v.x}; }
+inline Vec2 rotCCW(Vec2 v) { return {-v.y, v.x}; }
+
+inline Vec2 sincosv(float a) {
+  using namespace vecmath_detail;
+  return {r32(std::cos(L(a))), r32(std::sin(L(a)))};
+}
+inline Vec2 sincosvr(float a, float r) {
+  using namespace vecmath_detail;
+  return {r32(std::cos(L(a)) * r), r32(std::sin(L(a)) * r)};
+}
+
+inline Mat2 rotm2D(float a) {
+  using namespace vecmath_detail;
+  const float c = r32(std::cos(L(a))), s = r32(std::sin(L(a)));
+  return {{c, s}, {-s, c}};
+}
+inline Vec2 rot2D(float a, Vec2 v) { return v * rotm2D(a); }
+
+// Rotation by a about the axis k (not normalised):
+// c*I + (1 - c)*(k k^T) + s*K, each entry summed in long double and rounded once.
+inline Mat3 rotm3d(Vec3 k, float a) {
+  using namespace vecmath_detail;
+  const ld C = std::cos(L(a)), S = std::sin(L(a));
+  const float u = r32(1.0L - C), c = r32(C);
+  const Mat3 q = scalarmul(u, outerProd3(k, k));
+  return {{r32(L(q.x.x) + c), r32(L(q.x.y) + S * k.z), r32(L(q.x.z) - S * k.y)},
+          {r32(L(q.y.x) - S * k.z), r32(L(q.y.y) + c), r32(L(q.y.z) + S * k.x)},
+          {r32(L(q.z.x) + S * k.y), r32(L(q.z.y) - S * k.x), r32(L(q.z.z) + c)}};
+}
+inline Vec3 rot3d(float a, Vec3 k, Vec3 v) { return v * rotm3d(k, a); }
+
+inline Mat3 rotmX(float a) {
+  using namespace vecmath_detail;
+  const float c = r32(std::cos(L(a))), s = r32(std::sin(L(a)));
+  return {vecx, {0.0f, c, s}, {0.0f, -s, c}};
+}
+inline Mat3 rotmY(float a) {
+  using namespace vecmath_detail;
+  const float c = r32(std::cos(L(a))), s = r32(std::sin(L(a)));
+  return {{c, 0.0f, -s}, vecy, {s, 0.0f, c}};
+}
+inline Mat3 rotmZ(float a) {
+  using namespace vecmath_detail;
+  const float c = r32(std::cos(L(a))), s = r32(std::sin(L(a)));
+  return {{c, s, 0.0f}, {-s, c, 0.0f}, vecz};
+}
+
+inline Mat4 mat3to4(const Mat3& m) {
+  return {vec3to4_0(m.x), vec3to4_0(m.y), vec3to4_0(m.z), {0.0f, 0.0f, 0.0f, 1.0f}};
+}
+inline Mat4 m4_rotate(float a, Vec3 k) { return mat3to4(rotm3d(k, a)); }
+inline Mat4 rotm4d(Vec3 k, float a) { return mat3to4(rotm3d(k, a)); }
+
+// ---------------------------------------------------------------------------------------
+// A 4x4 transform applied to points and normals
+
+// Point: (p, 1) .* m without the w component and without division by w.
+inline Vec3 act4(const Mat4& m, Vec3 p) {
+  using namespace vecmath_detail;
+  return {r32(((L(m.x.x) * p.x + L(m.y.x) * p.y) + L(m.z.x) * p.z) + m.w.x),
+          r32(((L(m.x.y) * p.x + L(m.y.y) * p.y) + L(m.z.y) * p.z) + m.w.y),
+          r32(((L(m.x.z) * p.x + L(m.y.z) * p.y) + L(m.z.z) * p.z) + m.w.z)};
+}
+// Normal: the upper-left 3x3 part applied (not its inverse transpose), then brought back to
+// unit length with the unrounded a, b, c and reciprocal. Zero image -> NaN components.
+inline Normal3 act4(const Mat4& m, Normal3 n) {
+  using namespace vecmath_detail;
+  const ld a = (L(m.x.x) * n.x + L(m.y.x) * n.y) + L(m.z.x) * n.z;
+  const ld b = (L(m.x.y) * n.x + L(m.y.y) * n.y) + L(m.z.y) * n.z;
+  const ld c = (L(m.x.z) * n.x + L(m.y.z) * n.y) + L(m.z.z) * n.z;
+  const ld s = 1.0L / std::sqrt((a * a + b * b) + c * c);
+  return {r32(a * s), r32(b * s), r32(c * s)};
+}
+
+// ---------------------------------------------------------------------------------------
+// Homogeneous 4x4 builders and the rotation of 4-space about a plane
+
+inline Vec3 m4_act(Vec3 v, const Mat4& m) { return vec4to3(vec3to4_1(v) * m); }
+inline Vec3 m4_act_0(Vec3 v, const Mat4& m) { return vec4to3(vec3to4_0(v) * m); }
+
+inline Mat4 m4_scale(Vec3 v) { return diag(Vec4{v.x, v.y, v.z, 1.0f}); }
+inline Mat4 sclm4d_p(Vec3 v) { return m4_scale(v); }
+inline Mat4 sclm4d(float s) { return diag(Vec4{s, s, s, 1.0f}); }
+
+inline Mat4 m4_translate(Vec3 v) {
+  return {{1.0f, 0.0f, 0.0f, 0.0f},
+          {0.0f, 1.0f, 0.0f, 0.0f},
+          {0.0f, 0.0f, 1.0f, 0.0f},
+          {v.x, v.y, v.z, 1.0f}};
+}
+inline Mat4 trlm4d(Vec3 v) { return m4_translate(v); }
+
+// Rotation by t about the plane spanned by a and b (meant orthonormal; not checked): the
+// plane stays fixed and its orthogonal complement turns by t.
+// R = (1 - c)*(a a^T + b b^T) + s*Q + c*I, each step rounded to float as it is formed.
+inline Mat4 rotmat4d(Vec4 a, Vec4 b, float t) {
+  using namespace vecmath_detail;
+  const ld C = std::cos(L(t)), S = std::sin(L(t));
+  const Mat4 P = outerProd4(a, a) + outerProd4(b, b);
+  const Mat4 P1 = scalarmul(r32(1.0L - C), P);
+  const auto q = bivec4(a, b);
+  const Mat4 Q{{0.0f, q[5], q[4], q[3]},
+               {-q[5], 0.0f, q[2], -q[1]},
+               {-q[4], -q[2], 0.0f, q[0]},
+               {-q[3], q[1], -q[0], 0.0f}};
+  const Mat4 Q1 = scalarmul(r32(S), Q);
+  const float c = r32(C);
+  return (P1 + Q1) + diag(Vec4{c, c, c, c});
+}
+inline Vec4 rot4d(float t, Vec4 a, Vec4 b, Vec4 v) {
+  return lmul(transpose(rotmat4d(a, b, t)), v);
+}
