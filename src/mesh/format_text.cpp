@@ -23,13 +23,13 @@ locale_t utf8Locale() {
 
 bool runtimeIsLetter(char32_t c) {
   locale_t loc = utf8Locale();
-  if (!loc || c >= 0xD800 && c < 0xE000) return false;
+  if (!loc || (c >= 0xD800 && c < 0xE000)) return false;
   return iswalpha_l(static_cast<wint_t>(c), loc) != 0;
 }
 
 bool runtimeIsLetterOrDigit(char32_t c) {
   locale_t loc = utf8Locale();
-  if (!loc || c >= 0xD800 && c < 0xE000) return false;
+  if (!loc || (c >= 0xD800 && c < 0xE000)) return false;
   return iswalnum_l(static_cast<wint_t>(c), loc) != 0;
 }
 

@@ -69,6 +69,11 @@ using ElemsPMap = std::map<GLenum, Elems_p>;
 
 // A vertex buffer: a heap block of bytes, shared by everything that holds it.
 using Buffer = std::shared_ptr<std::byte[]>;
+// base + offset, computed without pointer arithmetic so that an unset (null) buffer
+// with no vertices stays well defined.
+inline std::byte* offsetPtr(std::byte* base, std::int64_t offset) {
+  return reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(base) + static_cast<std::uintptr_t>(offset));
+}
 // A new zero-filled buffer of `bytes` bytes (a negative size gives an empty block).
 Buffer newBuffer(std::int64_t bytes);
 
