@@ -6,12 +6,18 @@
 
 namespace host {
 
-const std::vector<std::string> requiredExtensions1 = {
+const std::vector<std::string>& requiredExtensions1() {
+  static const std::vector<std::string> names = {
     "GL_ARB_texture_cube_map", "GL_ARB_multitexture", "GL_ARB_texture_env_combine", "GL_ARB_texture_env_dot3",
     "GL_EXT_multi_draw_arrays"};
-const std::vector<std::string> requiredExtensions2 = {
+  return names;
+}
+const std::vector<std::string>& requiredExtensions2() {
+  static const std::vector<std::string> names = {
     "GL_ARB_shader_objects", "GL_ARB_vertex_program", "GL_ARB_fragment_program",
     "GL_ARB_vertex_shader",  "GL_ARB_fragment_shader", "GL_ARB_shading_language_100"};
+  return names;
+}
 
 const char* const npotNotice = "Fuck, non-power-of-two textures not allowed. Stupid stupid...";
 
@@ -72,7 +78,7 @@ GLCheck checkGL(const std::string& version, const std::string& extensions) {
   auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
   r.npotSupported = has("GL_ARB_texture_non_power_of_two");
   r.multisampleSupported = has("GL_ARB_multisample");
-  for (const auto* list : {&requiredExtensions1, &requiredExtensions2}) {
+  for (const auto* list : {&requiredExtensions1(), &requiredExtensions2()}) {
     auto missing = missingExtensions(*list, names);
     if (!missing.empty()) {
       r.extensionFailure = missingExtensionsMessage(missing);

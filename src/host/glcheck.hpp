@@ -7,8 +7,8 @@
 
 namespace host {
 
-extern const std::vector<std::string> requiredExtensions1;
-extern const std::vector<std::string> requiredExtensions2;
+const std::vector<std::string>& requiredExtensions1();
+const std::vector<std::string>& requiredExtensions2();
 
 // (major, minor) when the string begins with digits, "." and digits; else (-1, -1).
 std::pair<int, int> parseGLVersion(const std::string& version);

@@ -199,3 +199,17 @@ TEST(ClockCell, ReadsZeroFirstThenWholeMillisecondsAndSeconds) {
   EXPECT_EQ(host::getSecs(), 1.5000001f);
   EXPECT_EQ(host::getMilisecsF(), 1500.0f);
 }
+
+#include "host/glwindow.hpp"
+#include "host/window.hpp"
+
+TEST_F(Binding, TheFrameClockQuitsOnlyPastTheEnd) {
+  start(0);
+  fake.position = QWORD{11466000} * 4;  // 260000 ms exactly
+  EXPECT_EQ(host::updateClock(), 260000.0f);
+  EXPECT_EQ(host::getMilisecs(), 260000.0f);
+  EXPECT_FALSE(host::quitFlag());
+  fake.position += 4;  // one frame later
+  EXPECT_GT(host::updateClock(), 260000.0f);
+  EXPECT_TRUE(host::quitFlag());
+}
