@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <iostream>
 
 #include "host/cell.hpp"
@@ -61,6 +63,17 @@ void onPassiveMotion(int x, int y) {
   runGuarded([&] { mousemoveCb(false, getKeyState(), {x, y}); });
 }
 
+// GLUT's own fatal errors (no display, no visual) end the process in the
+// program's failure form instead of GLUT's; nothing may unwind through GLUT.
+void onGlutError(const char* fmt, va_list ap) {
+  char msg[1024];
+  std::vsnprintf(msg, sizeof msg, fmt, ap);
+  std::cout.flush();
+  std::fflush(stdout);
+  std::cerr << programName() << ": " << msg << std::endl;
+  std::exit(1);
+}
+
 std::string glString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? reinterpret_cast<const char*>(s) : "";
@@ -94,6 +107,7 @@ std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const
     char name[] = "glframework";
     char* argv[] = {name, nullptr};
     int argc = 1;
+    glutInitErrorFunc(onGlutError);
     glutInit(&argc, argv);
     int w = size ? size->first : glutGet(GLUT_SCREEN_WIDTH);
     int h = size ? size->second : glutGet(GLUT_SCREEN_HEIGHT);
