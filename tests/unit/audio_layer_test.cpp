@@ -142,3 +142,29 @@ TEST(SoundDevices, CountedFromOneUntilTheFirstMissing) {
   EXPECT_EQ(BASS_StreamCreateFile(0, "x.ogg", 0, 0, 0), 0u);  // no device started
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
 }
+
+#include "audio/track.hpp"
+
+// The ALSA player on ALSA's "null" output (no card needed): it runs its thread,
+// stays inside the track, freezes while paused and jumps on a seek.
+TEST(AlsaPlayer, RunsOnTheNullOutput) {
+  auto t = std::make_shared<Track>();
+  t->samples.assign(static_cast<size_t>(44100 * 2), 0);  // 1 s
+  auto p = makeAlsaPlayer(t, true, "null", 100, 10);
+  if (!p) GTEST_SKIP() << "no ALSA null output";
+  p->play();
+  for (int i = 0; i < 50; ++i) {
+    int64_t pos = p->position();
+    ASSERT_GE(pos, 0);
+    ASSERT_LT(pos, 44100);
+  }
+  p->pause();
+  const int64_t paused = p->position();
+  EXPECT_EQ(p->position(), paused);
+  EXPECT_FALSE(p->playing());
+  p->seek(1000);
+  EXPECT_EQ(p->position(), 1000);
+  p->play();
+  EXPECT_TRUE(p->playing());
+  p.reset();  // the thread ends
+}
