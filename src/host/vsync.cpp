@@ -53,6 +53,27 @@ void setVSync() {
   }
 }
 
+void* c_wglGetProcAddress(const char* name) { return getProcAddress(name); }
+
+bool mkWglSwapInterval(void* entry, int32_t interval) {
+  if (!entry) return false;
+  return reinterpret_cast<int (*)(int)>(entry)(interval) == 0;
+}
+
+int c_SetFocus(int glutWindow) {
+  int old = glutGetWindow();
+  glutSetWindow(glutWindow);
+  glutPopWindow();
+  return old;
+}
+
+void setFocus(int glutWindow) { (void)c_SetFocus(glutWindow); }
+
+bool c_SetForegroundWindow(int glutWindow) {
+  c_SetFocus(glutWindow);
+  return true;
+}
+
 void rememberWindow(int glutWindow, const std::string& title) {
   ourWindow = glutWindow;
   ourTitle = title;

@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 cat >"$WORK/inner.sh" <<'INNER'
 set -u
 cd "$1"
-./modularis >"$2/out" 2>"$2/err" </dev/null &
+echo 1 | ./modularis >"$2/out" 2>"$2/err" &
 pid=$!
 win=""
 for _ in $(seq 1 200); do
@@ -26,6 +26,6 @@ STATUS=$?
 set -e
 expect_status 0
 expect_out_line "ESC pressed"
-expect_out_line "1: Silent clock (no sound card)"
+have_sound_card || expect_out_line "1: Silent clock (no sound card)"
 [ ! -s "$WORK/err" ] || fail "stderr: $(cat "$WORK/err")"
 echo ok

@@ -20,3 +20,7 @@ run() {
 expect_status() { [ "$STATUS" = "$1" ] || { cat "$WORK/out" "$WORK/err" >&2; fail "status $STATUS, expected $1"; }; }
 expect_out_line() { grep -qxF -- "$1" "$WORK/out" || { cat "$WORK/out" >&2; fail "no line '$1' on stdout"; }; }
 expect_no_out_line() { ! grep -qxF -- "$1" "$WORK/out" || fail "unexpected line '$1' on stdout"; }
+
+# True when ALSA sees a sound card (the program then offers the card's outputs,
+# not the silent clock device).
+have_sound_card() { compgen -G "/proc/asound/card[0-9]*" >/dev/null; }

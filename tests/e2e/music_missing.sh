@@ -2,7 +2,7 @@
 # given, so a window attempt would fail differently.
 source "$(dirname "$0")/lib.sh"
 check() {
-  run "$DEMO" env -u DISPLAY ./modularis
+  run "$DEMO" bash -c "echo 1 | env -u DISPLAY ./modularis"
   expect_status 1
   expect_out_line "error while initializing Bass"
   expect_no_out_line "wglSwapInterval not supported :("

@@ -2,9 +2,9 @@
 # program's own failure form: "modularis: <message>" on standard error, status 1.
 source "$(dirname "$0")/lib.sh"
 "$MAKE_OGG" "$DEMO/zene.ogg" 1
-run "$DEMO" env -u DISPLAY ./modularis
+run "$DEMO" bash -c "echo 1 | env -u DISPLAY ./modularis"
 expect_status 1
-expect_out_line "1: Silent clock (no sound card)"
+have_sound_card || expect_out_line "1: Silent clock (no sound card)"
 grep -q "^modularis: .*display" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
 [ "$(wc -l <"$WORK/err")" = 1 ] || fail "stderr: $(cat "$WORK/err")"
 echo ok

@@ -2,6 +2,8 @@
 # device clock runs 100 times faster (about 2.6 s of real time).
 source "$(dirname "$0")/lib.sh"
 : "${FASTCLOCK:?}"
+# The fast clock drives the silent device, which is offered only without a sound card.
+if have_sound_card; then echo "skipped: sound card present"; exit 77; fi
 "$MAKE_OGG" "$DEMO/zene.ogg" 262
 cp "$FASTCLOCK" "$DEMO/"
 start=$(date +%s%N)
