@@ -2,6 +2,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include "host/window.hpp"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
@@ -10,5 +12,6 @@ int main(int argc, char** argv) {
   glutInitWindowSize(256, 256);
   glutCreateWindow("gl tests");
   glutHideWindow();
+  host::setWindowResolution(256, 256);
   return RUN_ALL_TESTS();
 }
