@@ -29,6 +29,6 @@ void main() {
   float diffuse = max(dot(n, ld), 0.0);
   float specular = pow(max(dot(r, ld), 0.0), 40.0);
   float fresnel = pow(1.0 - max(dot(n, -dir), 0.0), 2.0);
-  vec3 c = env * (0.1 + 0.9 * fresnel) * colors.a + colors.rgb * (0.5 * diffuse * att) + vec3(specular * att);
+  vec3 c = env * (0.15 + 1.1 * fresnel) * (0.4 + colors.a) + colors.rgb * (0.35 + 0.6 * diffuse * att) * fresnel + vec3(2.0 * specular * att);
   gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

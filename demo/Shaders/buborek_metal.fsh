@@ -28,6 +28,6 @@ void main() {
   float diffuse = max(dot(n, ld), 0.0);
   float specular = pow(max(dot(r, ld), 0.0), 80.0);
   vec3 tint = mix(colors.rgb, vec3(1.0), 0.35);
-  vec3 c = env * tint * (0.45 + colors.a * (0.3 + 0.5 * diffuse * att)) + vec3(1.5 * specular * att);
+  vec3 c = env * tint * (0.7 + colors.a * (0.5 + 0.8 * diffuse * att)) + vec3(2.0 * specular * att);
   gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
