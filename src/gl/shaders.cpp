@@ -223,15 +223,19 @@ bool link(const ProgramDefs& defs) {
   std::size_t i = 0;
   for (const auto& [name, shaders] : defs) {
     const GLuint program = programs[i++];
+    // A shader missing from its cache (it did not compile) stops here, after the ones
+    // listed before it are attached.
     std::vector<GLuint> wanted;
-    for (const auto& v : shaders.first) {
-      auto it = vs->find(v);
-      wanted.push_back(host::fromMaybe(it == vs->end() ? std::nullopt : std::optional<GLuint>(it->second)));
-    }
-    for (const auto& f : shaders.second) {
-      auto it = fs->find(f);
-      wanted.push_back(host::fromMaybe(it == fs->end() ? std::nullopt : std::optional<GLuint>(it->second)));
-    }
+    auto want = [&](const ShaderCache& cache, const std::string& shaderName) {
+      auto it = cache.find(shaderName);
+      if (it == cache.end()) {
+        attachExactly(program, wanted);
+        (void)host::fromMaybe(std::optional<GLuint>());
+      }
+      wanted.push_back(it->second);
+    };
+    for (const auto& v : shaders.first) want(*vs, v);
+    for (const auto& f : shaders.second) want(*fs, f);
     attachExactly(program, wanted);
     GLPROC(PFNGLLINKPROGRAMPROC, glLinkProgram)(program);
     GLint status = 0;
