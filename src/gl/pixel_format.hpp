@@ -114,6 +114,12 @@ struct PixelFormat<RGBA_S8> {
   static Raw toRaw(Value v) { return {toSignedByte(v.x), toSignedByte(v.y), toSignedByte(v.z), toSignedByte(v.w)}; }
 };
 
+// The selector types, and the interface they implement.
+template <class Sel>
+concept FullPixelFormat = requires { typename PixelFormat<Sel>::Raw; typename PixelFormat<Sel>::Value; };
+template <FullPixelFormat Sel>
+using HasPixelFormat = PixelFormat<Sel>;
+
 template <class Sel>
 GLenum pixelFormat(Sel) {
   return PixelFormat<Sel>::pixelFormat;
