@@ -347,7 +347,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
       gl::setShader(prog);
       gl::unifrm(gl::getUniformLoc(prog, "noiz"), 0);
       gl::unifrm(gl::getUniformLoc(prog, "fade"), 1.0f);
-      gl::unifrm(gl::getUniformLoc(prog, "offset"), 0.2f);
+      gl::unifrm(gl::getUniformLoc(prog, "offset"), 0.5f);
       gl::unifrm(gl::getUniformLoc(prog, "texoffset"), Vec2{0.37f, 0.81f});
       glDepthMask(GL_FALSE);
       glEnable(GL_BLEND);
