@@ -1,9 +1,50 @@
-// Entry unit: texture list, shader table, init action and display hook.
-#include "host/failure.hpp"
+// Entry unit: the init action, the display hook and the process entry.
+#include <cstdio>
+#include <iostream>
 
-int main(int argc, char** argv) {
-  (void)argc;
+#include "host/demo.hpp"
+#include "host/failure.hpp"
+#include "host/production.hpp"
+#include "host/random.hpp"
+#include "host/vsync.hpp"
+
+namespace {
+
+// Prints one keyboard event; nothing installs it.
+[[maybe_unused]] void keyboardCallback(const host::Key& k, host::KeyStateUD s, const host::Modifiers& m) {
+  std::cout << "(" << host::keyText(k) << "," << host::keyStateText(s) << "," << host::modifiersText(m) << ")"
+            << std::endl;
+}
+
+void myinit() {
+  host::initRandomBuffers();
+  // Textures: gl::loadAllTextures(host::textureNames()) -- wired when the GL resources land.
+  // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
+  // Scene start-up builder: precalc() -- wired when the scene script lands.
+  host::setVSync();
+  // Shaders: loadShaders(host::vertexShaderNames(host::shaders()), host::fragmentShaderNames(host::shaders()));
+  //          link(host::shaders()); then print "shaders linked ok" -- wired when the GL resources land.
+  if (host::isPlainFile("default.clips")) {
+    // Clips file: timeline::load("default.clips") -- wired when the timeline lands.
+  }
+  host::displaylock().put();
+}
+
+void display() {
+  if (!host::displaylock().tryTake()) return;
+  // Timeline step: synchro() -- wired when the timeline lands.
+  // Scene script: legeleje() -- wired when the scene script lands.
+  host::displaylock().put();
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   host::setProgramName(argv[0]);
-  host::runGuarded([] {});
+  host::runGuarded([] {
+    host::Callbacks cbs{display, {}, {}, {}};
+    host::demo("zene.ogg", std::nullopt, myinit, cbs);
+  });
   return 0;
 }

@@ -1,14 +1,34 @@
 // The music stream as the rest of the program sees it (the clock's source).
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace host {
+
+// Start-up.
+bool initBass();                                // loads the sound library, checks 2.3, counts devices
+int32_t nBassDevices();
+std::vector<int32_t> enumerateBassDevices();    // 1 .. nBassDevices
+std::string getBassDeviceName(int32_t device);  // "" for a device without a description
+bool initBassDevice(int32_t device);            // at 44100 Hz; records buffer and update period
+bool initBassStreamFromFile(const std::string& name);  // the looping music stream
+bool initBassStreamFromMemory(const void* data);
+int32_t getStreamLength();                      // ms
 
 // Operations on the looping music stream.
 void startPlaying();                 // play from the current position
 void stopPlaying();                  // pause, keeping the position
+void withStopPlaying(const std::function<void()>& action);  // pause, run, resume (not on failure)
 void setPlayPosition(int32_t ms);    // seek
-float getPlayPositionF();            // position in ms as heard
+float getPlayPositionF();            // position in ms as heard (plus half an update period)
+int32_t getPlayPositionI();
+void closeBass();
+
+// The clock cell, read in whole ms (half to even) and in seconds.
+int64_t getMilisecsI();
+float getSecs();
 
 // What the timeline needs of the music stream, behind an interface so that
 // tests can record the calls.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "host/failure.hpp"
 
 namespace {
 void fillOnce() {
@@ -11,11 +11,56 @@ void fillOnce() {
 }
 }  // namespace
 
-TEST(RandomTables, FirstEntriesAreTheFixedOnes) {
+TEST(RandomTables, TheFixedContent) {
   fillOnce();
   const float* f = host::getRandomBufferF();
   const uint8_t* w = host::getRandomBufferW8();
   ASSERT_NE(f, nullptr);
   ASSERT_NE(w, nullptr);
-  printf("%.9g %.9g %.9g %.9g | %d %d %d %d\n", f[0], f[1], f[2], f[3], w[0], w[1], w[2], w[3]);
+  const float wantF[] = {0.2853809f, 0.253358185f, 0.093468532f, 0.608496904f};
+  const uint8_t wantW[] = {24, 12, 169, 168};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(f[i], wantF[i]) << i;
+    EXPECT_EQ(w[i], wantW[i]) << i;
+  }
+  for (int i = 0; i < 65536; ++i) {
+    ASSERT_GT(f[i], 0.0f);
+    ASSERT_LT(f[i], 1.0f);
+    ASSERT_NE(w[i], 255);
+  }
+}
+
+TEST(RandomTables, LookupsMaskTheirKey) {
+  fillOnce();
+  EXPECT_EQ(host::fixRandomF(-1), host::fixRandomF(65535));
+  EXPECT_EQ(host::fixRandomW8(65536), host::fixRandomW8(0));
+  EXPECT_EQ(host::fixRandomList(65535, 3),
+            (std::vector<float>{host::fixRandomF(65535), host::fixRandomF(0), host::fixRandomF(1)}));
+  EXPECT_TRUE(host::fixRandomList(10, 0).empty());
+  EXPECT_TRUE(host::fixRandomList(10, -5).empty());
+  EXPECT_EQ(host::fixRandomFS(3), 2.0f * host::fixRandomF(3) - 1.0f);
+  for (int key = 0; key < 65536; ++key) {
+    int32_t i = host::fixRandomI(4, key);
+    ASSERT_GE(i, -1);
+    ASSERT_LE(i, 3);
+  }
+  EXPECT_EQ(host::fixRandomI(0, 5), -1);
+}
+
+TEST(RandomTables, TheGeneratorFromItsFirstDraw) {
+  // A fresh state of -1 initialises from 1; the same state gives the same draws.
+  int32_t s = -1;
+  float a = host::lprandom2(&s);
+  EXPECT_GT(s, 0);
+  EXPECT_GT(a, 0.0f);
+  EXPECT_LT(a, 1.0f);
+  int32_t m = INT32_MIN;  // -s overflows: initialises from 1 too
+  host::lprandom2(&m);
+  EXPECT_GT(m, 0);
+  auto s1 = host::randomListS(), s2 = host::randomListS();
+  EXPECT_EQ(s1.take(5), s2.take(5));
+  for (float v : host::randomListU().take(1000)) {
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+  }
 }

@@ -1,0 +1,53 @@
+#include "host/demo.hpp"
+
+#include <iostream>
+
+#include "host/cell.hpp"
+#include "host/datafiles.hpp"
+#include "host/failure.hpp"
+#include "host/menu.hpp"
+#include "host/music.hpp"
+
+namespace host {
+
+namespace {
+Cell<std::optional<int32_t>> chosenDeviceCell;
+}
+
+std::optional<int32_t> chosenDevice() { return chosenDeviceCell.read(); }
+
+void demo(const std::optional<std::string>& music, std::optional<std::pair<int, int>> size, const Action& init,
+          const Callbacks& callbacks) {
+  demoDirInit();
+  if (!music) {
+    chosenDeviceCell.replace(0);
+  } else {
+    initBass();
+    int32_t n = nBassDevices();
+    std::vector<int32_t> devices;
+    for (int32_t i = 1; i <= n; ++i) devices.push_back(i);
+    int32_t device = select<int32_t>(devices, [](const int32_t& d) { return getBassDeviceName(d); }, "sound device");
+    initBassDevice(device);
+    if (!initBassStreamFromFile(*music)) {
+      std::cout << "error while initializing Bass" << std::endl;
+      exitWith(1);
+    }
+    chosenDeviceCell.replace(device);
+  }
+
+  // Timeline restart at the current cut (seeks the music there and sets the clock).
+  // TIMELINE: restartAt(currentCut()) is wired here when the timeline lands.
+
+  auto wrappedInit = [init] {
+    if (init) init();
+    if (chosenDevice()) startPlaying();
+  };
+  auto failure = initGL(size, "teh glorious window title", wrappedInit, callbacks.cb_display, callbacks.cb_keyboard,
+                        callbacks.cb_mouseclick, callbacks.cb_mousemove);
+  if (failure) {
+    std::cout << *failure << std::endl;
+    exitWith(1);
+  }
+}
+
+}  // namespace host

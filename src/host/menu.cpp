@@ -1,0 +1,23 @@
+#include "host/menu.hpp"
+
+#include <cmath>
+
+namespace host {
+
+int64_t menuChoice(const std::string& answer, size_t count) {
+  auto n = maybeRead<int64_t>(answer);
+  if (n && *n >= 1 && static_cast<uint64_t>(*n) <= count) return *n;
+  return 1;
+}
+
+float ffrac(float x) { return fracf(x); }
+
+float fmod(float a, float b) {
+  float q = a / b;
+  if (!std::isfinite(q)) return std::numeric_limits<float>::quiet_NaN();
+  float f = std::floor(q);  // exact: the largest whole number not above q, as a float
+  float p = b * f;
+  return a - p;
+}
+
+}  // namespace host

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "host/datafiles.hpp"
+#include "host/failure.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct InTempDir : ::testing::Test {
+  fs::path old, dir;
+  void SetUp() override {
+    old = fs::current_path();
+    dir = fs::temp_directory_path() / ("datafiles_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Data");
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(old);
+    fs::remove_all(dir);
+    host::setProgramName("unit_tests");
+  }
+};
+
+// Runs f expecting the exit request with status 1 and the given stdout.
+void expectExit(const std::function<void()>& f, const std::string& out) {
+  testing::internal::CaptureStdout();
+  int status = -1;
+  try {
+    f();
+  } catch (const host::ExitRequest& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), out);
+  EXPECT_EQ(status, 1);
+}
+}  // namespace
+
+TEST_F(InTempDir, DemoDirectoryCheck) {
+  std::ofstream("app.exe") << "x";
+  fs::create_directory("modularis");
+  for (const char* invoked : {"./app.exe", "C:\\x\\app.exe", "../x/app.exe", "app.exe"}) {
+    host::setProgramName(invoked);
+    EXPECT_NO_THROW(host::demoDirInit()) << invoked;
+  }
+  // Not there, or a directory of that name: the fatal line and status 1.
+  for (const char* invoked : {"/elsewhere/other", "./modularis"}) {
+    host::setProgramName(invoked);
+    expectExit([] { host::demoDirInit(); }, "fatal error: demo directory not found\n");
+  }
+}
+
+TEST_F(InTempDir, DataFilesAndTheirFailures) {
+  std::ofstream("Data/three.bin", std::ios::binary) << "abc";
+  std::ofstream("Data/empty.bin", std::ios::binary);
+  EXPECT_EQ(host::loadFileBS("three.bin"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  auto [n, block] = host::loadFilePtr("empty.bin");
+  EXPECT_EQ(n, 0);
+  std::free(block);
+  auto [n3, block3] = host::loadFilePtr("three.bin");
+  EXPECT_EQ(n3, 3);
+  EXPECT_EQ(std::memcmp(block3, "abc", 3), 0);
+  std::free(block3);
+  std::FILE* f = host::seekFile("three.bin");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fgetc(f), 'a');
+  std::fclose(f);
+  expectExit([] { host::loadFileBS("nope.png"); }, "file not found: nope.png\n");
+  expectExit([] { host::loadFilePtr("nope.png"); }, "file not found: nope.png\n");
+  expectExit([] { host::seekFile("nope.png"); }, "file not found: nope.png\n");
+  fs::create_directory("Data/adir");
+  expectExit([] { host::loadFileBS("adir"); }, "file not found: adir\n");
+}
+
+TEST_F(InTempDir, ImagesDecodeOrFailWithFromRight) {
+  // A 2x1 grey-scale PGM: one channel as stored, three when asked for.
+  std::ofstream("Data/g.pgm", std::ios::binary) << "P5\n2 1\n255\n" << '\x10' << '\x20';
+  gl::Image g = host::loadImage("g.pgm");
+  EXPECT_EQ(g.components, 1);
+  EXPECT_EQ(g.width, 2);
+  EXPECT_EQ(host::loadImage_p(3, "g.pgm").components, 3);
+  testing::internal::CaptureStdout();
+  try {
+    host::loadImage("missing.png");
+    FAIL();
+  } catch (const host::Failure& e) {
+    EXPECT_NE(std::string(e.what()).find("Files/Basic:26"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("fromRight"), std::string::npos);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no "file not found" line
+}
