@@ -30,6 +30,9 @@
 //   det, diag, outer  det(m), diag(v), outer(u, v)
 //   act4 m p          act4(m, p)                 4x4 transform of a point (Vec3) or a
 //                                                unit normal (Normal3)
+//   a prime in a name  _p                        vec2to3' -> vec2to3_p, sclm4d' -> sclm4d_p
+//
+// == compares values (-0 == +0, NaN != NaN); use stored() to compare bit patterns.
 //
 // Transform convention: vectors are row vectors multiplied from the left (v * m); vector k
 // of a matrix is the image of basis vector k; a translation sits in the fourth vector of a
@@ -70,6 +73,7 @@ inline ld L(float f) { return static_cast<ld>(f); }
 
 struct Vec2 {
   float x, y;
+  bool operator==(const Vec2&) const = default;
   float _1() const { return x; }
   float _2() const { return y; }
   [[noreturn]] float _3() const { host::noMethod("Vectors:204:0", "Vectors._3"); }
@@ -78,6 +82,7 @@ struct Vec2 {
 
 struct Vec3 {
   float x, y, z;
+  bool operator==(const Vec3&) const = default;
   float _1() const { return x; }
   float _2() const { return y; }
   float _3() const { return z; }
@@ -86,6 +91,7 @@ struct Vec3 {
 
 struct Vec4 {
   float x, y, z, w;
+  bool operator==(const Vec4&) const = default;
   float _1() const { return x; }
   float _2() const { return y; }
   float _3() const { return z; }
@@ -96,12 +102,14 @@ struct Vec4 {
 // length; addition, scaling, cross product and v2nv keep whatever length they produce.
 struct Normal3 {
   float x, y, z;
+  bool operator==(const Normal3&) const = default;
 };
 
 // Matrices: their vectors x, y, z, w are vectors 0, 1, 2, 3 (rows under the row-vector
 // convention, each the image of the matching basis vector).
 struct Mat2 {
   Vec2 x, y;
+  bool operator==(const Mat2&) const = default;
   Vec2 _1() const { return x; }
   Vec2 _2() const { return y; }
   [[noreturn]] Vec2 _3() const { host::noMethod("Vectors:253:0", "Vectors._3"); }
@@ -110,6 +118,7 @@ struct Mat2 {
 
 struct Mat3 {
   Vec3 x, y, z;
+  bool operator==(const Mat3&) const = default;
   Vec3 _1() const { return x; }
   Vec3 _2() const { return y; }
   Vec3 _3() const { return z; }
@@ -118,6 +127,7 @@ struct Mat3 {
 
 struct Mat4 {
   Vec4 x, y, z, w;
+  bool operator==(const Mat4&) const = default;
   Vec4 _1() const { return x; }
   Vec4 _2() const { return y; }
   Vec4 _3() const { return z; }
