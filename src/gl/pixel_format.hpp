@@ -50,7 +50,7 @@ inline constexpr RGB_S8 rgb_s8{};
 inline constexpr RGBA_U8 rgba_u8{};
 inline constexpr RGBA_S8 rgba_s8{};
 
-// One specialisation per selector type: the value a generator computes, the raw pixel,
+// One implementation per selector type: the value a generator computes, the raw pixel,
 // the three GL enums and the conversion.
 template <class Sel>
 struct PixelFormat;

@@ -32,7 +32,7 @@ void glUniform4fv_(GLint loc, GLsizei n, const float* p);
 void glUniform1iv_(GLint loc, GLsizei n, const GLint* p);
 
 template <class T>
-struct Unifrm;  // specialised for every uploadable type
+struct Unifrm;  // one implementation per uploadable type
 
 template <>
 struct Unifrm<Vec4> {
