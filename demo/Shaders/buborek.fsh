@@ -1,0 +1,34 @@
+#version 120
+uniform samplerCube refmap;
+uniform vec3 eyevec;
+uniform vec3 lights;
+uniform vec4 colors;
+uniform float falloff;
+uniform float radiussquare;
+uniform float oneoverradius;
+uniform vec3 center;
+varying vec3 pos;
+
+// A soap bubble: the sphere seen along the eye ray, reflecting the cube map mostly at its
+// rim (Fresnel), with a diffuse tint and a highlight from the light. Fragments outside
+// the sphere are discarded. The blend (SRC_COLOR, ONE_MINUS_SRC_COLOR) keeps dark parts clear.
+void main() {
+  vec3 dir = normalize(pos - eyevec);
+  vec3 oc = eyevec - center;
+  float b = dot(oc, dir);
+  float disc = b * b - (dot(oc, oc) - radiussquare);
+  if (disc < 0.0) discard;
+  vec3 hit = eyevec + (-b - sqrt(disc)) * dir;
+  vec3 n = (hit - center) * oneoverradius;
+  vec3 r = reflect(dir, n);
+  vec3 env = textureCube(refmap, r).rgb;
+  vec3 l = lights - hit;
+  float d2 = max(dot(l, l), 1e-8);
+  vec3 ld = l * inversesqrt(d2);
+  float att = falloff / (falloff + d2);
+  float diffuse = max(dot(n, ld), 0.0);
+  float specular = pow(max(dot(r, ld), 0.0), 40.0);
+  float fresnel = pow(1.0 - max(dot(n, -dir), 0.0), 2.0);
+  vec3 c = env * (0.15 + 1.1 * fresnel) * (0.4 + colors.a) + colors.rgb * (0.35 + 0.6 * diffuse * att) * fresnel + vec3(2.0 * specular * att);
+  gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}

@@ -1,0 +1,49 @@
+#version 120
+uniform samplerCube refmap;
+uniform vec3 eyevec;
+uniform vec3 lights;
+uniform vec4 colors;
+uniform float falloff;
+uniform float radiussquare;
+uniform float oneoverradius;
+uniform vec3 center;
+varying vec3 pos;
+
+
+// The hole: a round opening facing the light; through it the inside of the far wall shows.
+vec3 traceWithHole(vec3 dir, out bool inside) {
+  vec3 oc = eyevec - center;
+  float b = dot(oc, dir);
+  float disc = b * b - (dot(oc, oc) - radiussquare);
+  if (disc < 0.0) discard;
+  vec3 axis = normalize(lights - center);
+  vec3 hit = eyevec + (-b - sqrt(disc)) * dir;
+  inside = false;
+  if (dot((hit - center) * oneoverradius, axis) > 0.7) {
+    hit = eyevec + (-b + sqrt(disc)) * dir;
+    inside = true;
+    if (dot((hit - center) * oneoverradius, axis) > 0.7) discard;  // looking through both openings
+  }
+  return hit;
+}
+
+// A soap bubble with a hole (see buborek); the far wall seen through the hole is darker.
+void main() {
+  vec3 dir = normalize(pos - eyevec);
+  bool inside;
+  vec3 hit = traceWithHole(dir, inside);
+  vec3 n = (hit - center) * oneoverradius;
+  if (inside) n = -n;
+  vec3 r = reflect(dir, n);
+  vec3 env = textureCube(refmap, r).rgb;
+  vec3 l = lights - hit;
+  float d2 = max(dot(l, l), 1e-8);
+  vec3 ld = l * inversesqrt(d2);
+  float att = falloff / (falloff + d2);
+  float diffuse = max(dot(n, ld), 0.0);
+  float specular = pow(max(dot(r, ld), 0.0), 40.0);
+  float fresnel = pow(1.0 - abs(dot(n, -dir)), 2.0);
+  vec3 c = env * (0.15 + 1.1 * fresnel) * (0.4 + colors.a) + colors.rgb * (0.35 + 0.6 * diffuse * att) * fresnel + vec3(2.0 * specular * att);
+  if (inside) c *= 0.5;
+  gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}

@@ -1,0 +1,33 @@
+#version 120
+uniform samplerCube refmap;
+uniform vec3 eyevec;
+uniform vec3 lights;
+uniform vec4 colors;
+uniform float falloff;
+uniform float radiussquare;
+uniform float oneoverradius;
+uniform vec3 center;
+varying vec3 pos;
+
+// A metal ball: the cube map reflected over the whole sphere, tinted by the colour,
+// lit by the light, with a sharp highlight; fragments outside the sphere are discarded.
+void main() {
+  vec3 dir = normalize(pos - eyevec);
+  vec3 oc = eyevec - center;
+  float b = dot(oc, dir);
+  float disc = b * b - (dot(oc, oc) - radiussquare);
+  if (disc < 0.0) discard;
+  vec3 hit = eyevec + (-b - sqrt(disc)) * dir;
+  vec3 n = (hit - center) * oneoverradius;
+  vec3 r = reflect(dir, n);
+  vec3 env = textureCube(refmap, r).rgb;
+  vec3 l = lights - hit;
+  float d2 = max(dot(l, l), 1e-8);
+  vec3 ld = l * inversesqrt(d2);
+  float att = falloff / (falloff + d2);
+  float diffuse = max(dot(n, ld), 0.0);
+  float specular = pow(max(dot(r, ld), 0.0), 80.0);
+  vec3 tint = mix(colors.rgb, vec3(1.0), 0.35);
+  vec3 c = env * tint * (0.7 + colors.a * (0.5 + 0.8 * diffuse * att)) + vec3(2.0 * specular * att);
+  gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}

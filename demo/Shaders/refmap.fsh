@@ -1,0 +1,25 @@
+#version 120
+// Reflecting surface: the cube map seen in the mirror direction, lit by two lights.
+uniform vec3 lights[2];
+uniform vec3 colors[2];
+uniform float falloff[2];
+uniform samplerCube refmap;
+uniform vec3 eyevec;
+varying vec3 pos;
+varying vec3 nrm;
+
+void main() {
+  vec3 n = normalize(nrm);
+  vec3 v = normalize(pos - eyevec);
+  vec3 r = reflect(v, n);
+  vec3 c = textureCube(refmap, r).rgb * 0.6;
+  for (int i = 0; i < 2; ++i) {
+    vec3 l = lights[i] - pos;
+    float d2 = max(dot(l, l), 1e-8);
+    vec3 ld = l * inversesqrt(d2);
+    float diffuse = max(dot(n, ld), 0.0);
+    float specular = pow(max(dot(r, ld), 0.0), 24.0);
+    c += colors[i] * (0.5 * diffuse + specular) / (1.0 + falloff[i] * d2 * 0.02);
+  }
+  gl_FragColor = vec4(c, 1.0);
+}

@@ -1,0 +1,352 @@
+#include "gl/shaders.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "host/failure.hpp"
+#include "host/gl_procs.hpp"
+#include "host/helpers.hpp"
+
+namespace gl {
+
+namespace {
+
+// A process-wide table behind its own lock; readers take a snapshot and release the lock.
+template <class T>
+struct TableCell {
+  std::mutex lock;
+  std::shared_ptr<const T> value = std::make_shared<const T>();
+
+  std::shared_ptr<const T> read() {
+    std::lock_guard<std::mutex> g(lock);
+    return value;
+  }
+  template <class F>
+  void update(F&& f) {
+    std::lock_guard<std::mutex> g(lock);
+    auto next = std::make_shared<T>(*value);
+    f(*next);  // a throw leaves the old table in place
+    value = std::move(next);
+  }
+};
+
+using ShaderCache = std::map<std::string, GLuint>;
+
+TableCell<ShaderCache>& vertexCache() {
+  static TableCell<ShaderCache> c;
+  return c;
+}
+TableCell<ShaderCache>& fragmentCache() {
+  static TableCell<ShaderCache> c;
+  return c;
+}
+TableCell<ProgramTable>& programCell() {
+  static TableCell<ProgramTable> c;
+  return c;
+}
+
+std::string readSource(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw host::Failure(path + ": openFile: does not exist (" + std::strerror(errno) + ")");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw host::Failure(path + ": hGetContents: read error");
+  return text;
+}
+
+ShaderSources readAll(const std::vector<std::string>& names, const char* ext) {
+  ShaderSources table;
+  for (const auto& n : names) table[n] = readSource("Shaders/" + n + ext);  // a repeat: the later wins
+  return table;
+}
+
+std::string shaderLog(GLuint shader) {
+  GLint len = 0;
+  GLPROC(PFNGLGETSHADERIVPROC, glGetShaderiv)(shader, GL_INFO_LOG_LENGTH, &len);
+  if (len <= 0) return {};
+  std::string buf(static_cast<std::size_t>(len), '\0');
+  GLPROC(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)(shader, len, nullptr, buf.data());
+  buf.resize(static_cast<std::size_t>(len - 1));
+  return buf;
+}
+
+std::string programLog(GLuint program) {
+  GLint len = 0;
+  GLPROC(PFNGLGETPROGRAMIVPROC, glGetProgramiv)(program, GL_INFO_LOG_LENGTH, &len);
+  if (len <= 0) return {};
+  std::string buf(static_cast<std::size_t>(len), '\0');
+  GLPROC(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)(program, len, nullptr, buf.data());
+  buf.resize(static_cast<std::size_t>(len - 1));
+  return buf;
+}
+
+void compilePass(const ShaderSources& sources, GLenum kind, const char* kindName, TableCell<ShaderCache>& cache) {
+  if (sources.empty()) return;
+  std::vector<GLuint> objects;
+  objects.reserve(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i) objects.push_back(GLPROC(PFNGLCREATESHADERPROC, glCreateShader)(kind));
+  std::size_t i = 0;
+  for (const auto& [name, text] : sources) {
+    const GLuint shader = objects[i++];
+    const GLchar* str = text.data();
+    const GLint len = static_cast<GLint>(text.size());
+    GLPROC(PFNGLSHADERSOURCEPROC, glShaderSource)(shader, 1, &str, &len);
+    GLPROC(PFNGLCOMPILESHADERPROC, glCompileShader)(shader);
+    GLint status = 0;
+    GLPROC(PFNGLGETSHADERIVPROC, glGetShaderiv)(shader, GL_COMPILE_STATUS, &status);
+    if (status == 0) {
+      std::cout << "compile error @ " << kindName << " shader \"" << name << "\":\n";
+      std::cout << shaderLog(shader) << "\n";
+      std::cout.flush();
+      continue;
+    }
+    cache.update([&, n = name](ShaderCache& c) { c[n] = shader; });
+  }
+}
+
+// The active variables of one kind: (reported name, size, type) by index.
+struct Active {
+  std::string name;
+  GLint size;
+  GLenum type;
+};
+
+std::vector<Active> activeVariables(GLuint program, bool uniforms) {
+  GLint count = 0, maxLen = 0;
+  auto getiv = GLPROC(PFNGLGETPROGRAMIVPROC, glGetProgramiv);
+  getiv(program, uniforms ? GL_ACTIVE_UNIFORMS : GL_ACTIVE_ATTRIBUTES, &count);
+  getiv(program, uniforms ? GL_ACTIVE_UNIFORM_MAX_LENGTH : GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLen);
+  std::vector<Active> out;
+  if (count <= 0) return out;
+  const GLsizei bufLen = maxLen > 0 ? maxLen : 1;
+  std::string buf(static_cast<std::size_t>(bufLen), '\0');
+  for (GLint i = 0; i < count; ++i) {
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    if (uniforms)
+      GLPROC(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform)(program, static_cast<GLuint>(i), bufLen, &len, &size, &type, buf.data());
+    else
+      GLPROC(PFNGLGETACTIVEATTRIBPROC, glGetActiveAttrib)(program, static_cast<GLuint>(i), bufLen, &len, &size, &type, buf.data());
+    if (len < 0) len = 0;
+    if (len > bufLen) len = bufLen;
+    out.push_back({buf.substr(0, static_cast<std::size_t>(len)), size, type});
+  }
+  return out;
+}
+
+// Sets the program's attached shaders to exactly `wanted` (attach missing ones in order, detach the rest).
+void attachExactly(GLuint program, const std::vector<GLuint>& wanted) {
+  GLint n = 0;
+  GLPROC(PFNGLGETPROGRAMIVPROC, glGetProgramiv)(program, GL_ATTACHED_SHADERS, &n);
+  std::vector<GLuint> attached(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) {
+    GLsizei got = 0;
+    GLPROC(PFNGLGETATTACHEDSHADERSPROC, glGetAttachedShaders)(program, n, &got, attached.data());
+    attached.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  }
+  std::set<GLuint> have(attached.begin(), attached.end());
+  const std::set<GLuint> want(wanted.begin(), wanted.end());
+  for (GLuint s : wanted)
+    if (have.insert(s).second) GLPROC(PFNGLATTACHSHADERPROC, glAttachShader)(program, s);
+  for (GLuint s : attached)
+    if (!want.count(s)) GLPROC(PFNGLDETACHSHADERPROC, glDetachShader)(program, s);
+}
+
+void writeNotFound(const std::string& name) {
+  std::cout << "shader program \"" << name << "\" not found!\n";
+  std::cout.flush();
+}
+
+std::optional<ProgramEntry> lookupProgramEntry(const std::string& name) {
+  auto table = programCell().read();
+  auto it = table->find(name);
+  if (it == table->end()) {
+    writeNotFound(name);
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+}  // namespace
+
+// ---- sources and compilation ------------------------------------------------------
+
+void loadShaders(const std::vector<std::string>& vertexNames, const std::vector<std::string>& fragmentNames) {
+  ShaderSources vs = readAll(vertexNames, ".vsh");
+  ShaderSources fs = readAll(fragmentNames, ".fsh");
+  precompile(vs, fs);
+}
+
+void loadVertexShaders(const std::vector<std::string>& vertexNames) { precompile(readAll(vertexNames, ".vsh"), {}); }
+
+void loadFragmentShaders(const std::vector<std::string>& fragmentNames) {
+  precompile({}, readAll(fragmentNames, ".fsh"));
+}
+
+void precompile(const ShaderSources& vertexSources, const ShaderSources& fragmentSources) {
+  compilePass(vertexSources, GL_VERTEX_SHADER, "vertex", vertexCache());
+  compilePass(fragmentSources, GL_FRAGMENT_SHADER, "fragment", fragmentCache());
+}
+
+std::map<std::string, GLuint> compiledVertexShaders() { return *vertexCache().read(); }
+std::map<std::string, GLuint> compiledFragmentShaders() { return *fragmentCache().read(); }
+
+void clearShader() { GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0); }
+
+// ---- linking ----------------------------------------------------------------------
+
+std::string locationKey(const std::string& reportedName, GLint size) {
+  if (size == 1) return reportedName;
+  std::size_t end = 0;
+  while (end < reportedName.size()) {
+    const unsigned char ch = static_cast<unsigned char>(reportedName[end]);
+    if (!(std::isalnum(ch) || ch == '_' || ch >= 0x80)) break;
+    ++end;
+  }
+  return reportedName.substr(0, end) + "[]";
+}
+
+bool link(const ProgramDefs& defs) {
+  std::vector<GLuint> programs;
+  programs.reserve(defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) programs.push_back(GLPROC(PFNGLCREATEPROGRAMPROC, glCreateProgram)());
+  const auto vs = vertexCache().read();
+  const auto fs = fragmentCache().read();
+  bool all = true;
+  std::size_t i = 0;
+  for (const auto& [name, shaders] : defs) {
+    const GLuint program = programs[i++];
+    // A shader missing from its cache (it did not compile) stops here, after the ones
+    // listed before it are attached.
+    std::vector<GLuint> wanted;
+    auto want = [&](const ShaderCache& cache, const std::string& shaderName) {
+      auto it = cache.find(shaderName);
+      if (it == cache.end()) {
+        attachExactly(program, wanted);
+        (void)host::fromMaybe(std::optional<GLuint>());
+      }
+      wanted.push_back(it->second);
+    };
+    for (const auto& v : shaders.first) want(*vs, v);
+    for (const auto& f : shaders.second) want(*fs, f);
+    attachExactly(program, wanted);
+    GLPROC(PFNGLLINKPROGRAMPROC, glLinkProgram)(program);
+    GLint status = 0;
+    GLPROC(PFNGLGETPROGRAMIVPROC, glGetProgramiv)(program, GL_LINK_STATUS, &status);
+    if (status == 0) {
+      all = false;
+      std::cout << "link error @ shader program \"" << name << "\":\n";
+      std::cout << programLog(program) << "\n";
+      std::cout.flush();
+      continue;
+    }
+    const auto attribs = activeVariables(program, false);
+    const auto uniforms = activeVariables(program, true);
+    ProgramEntry entry;
+    entry.program = program;
+    for (const auto& a : attribs) {
+      const GLint loc = GLPROC(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation)(program, a.name.c_str());
+      entry.attributes[locationKey(a.name, a.size)] = {a.size, a.type, loc};
+    }
+    for (const auto& u : uniforms) {
+      const GLint loc = GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(program, u.name.c_str());
+      entry.uniforms[locationKey(u.name, u.size)] = {u.size, u.type, loc};
+    }
+    programCell().update([&, n = name](ProgramTable& t) { t[n] = std::move(entry); });
+  }
+  return all;
+}
+
+std::shared_ptr<const ProgramTable> linkedPrograms() { return programCell().read(); }
+
+// ---- selection and access ---------------------------------------------------------
+
+void setShader(const std::string& name) {
+  auto entry = lookupProgramEntry(name);
+  GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(entry ? entry->program : 0);
+}
+
+std::optional<GLuint> getProgram(const std::string& name) {
+  auto entry = lookupProgramEntry(name);
+  if (!entry) return std::nullopt;
+  return entry->program;
+}
+
+GLuint getProgram1(const std::string& name) { return host::fromMaybe(getProgram(name)); }
+
+GLint UniformLoc::get() const {
+  if (!loc_) host::errorCall("uniform variable '" + key_ + "' in program '" + program_ + "' not found!");
+  return *loc_;
+}
+
+GLuint AttribLoc::get() const {
+  if (!loc_) host::errorCall("vertex attribute '" + key_ + "' in program '" + program_ + "' not found!");
+  return *loc_;
+}
+
+UniformLoc getUniformLoc(const std::string& program, const std::string& key) {
+  const ProgramEntry entry = host::fromMaybe(lookupProgramEntry(program));
+  auto it = entry.uniforms.find(key);
+  if (it == entry.uniforms.end()) return UniformLoc(std::nullopt, program, key);
+  return UniformLoc(it->second.location, program, key);
+}
+
+AttribLoc getAttribLoc(const std::string& program, const std::string& key) {
+  const ProgramEntry entry = host::fromMaybe(lookupProgramEntry(program));
+  auto it = entry.attributes.find(key);
+  if (it == entry.attributes.end()) return AttribLoc(std::nullopt, program, key);
+  return AttribLoc(static_cast<GLuint>(it->second.location), program, key);
+}
+
+void vertexAttrib1f(GLuint i, float x) { GLPROC(PFNGLVERTEXATTRIB1FPROC, glVertexAttrib1f)(i, x); }
+void vertexAttrib2f(GLuint i, float x, float y) { GLPROC(PFNGLVERTEXATTRIB2FPROC, glVertexAttrib2f)(i, x, y); }
+void vertexAttrib3f(GLuint i, float x, float y, float z) {
+  GLPROC(PFNGLVERTEXATTRIB3FPROC, glVertexAttrib3f)(i, x, y, z);
+}
+void vertexAttrib4f(GLuint i, float x, float y, float z, float w) {
+  GLPROC(PFNGLVERTEXATTRIB4FPROC, glVertexAttrib4f)(i, x, y, z, w);
+}
+
+void setAttribute1(const std::string& p, const std::string& k, float x) { vertexAttrib1f(getAttribLoc(p, k).get(), x); }
+void setAttribute2(const std::string& p, const std::string& k, float x, float y) {
+  vertexAttrib2f(getAttribLoc(p, k).get(), x, y);
+}
+void setAttribute3(const std::string& p, const std::string& k, float x, float y, float z) {
+  vertexAttrib3f(getAttribLoc(p, k).get(), x, y, z);
+}
+void setAttribute4(const std::string& p, const std::string& k, float x, float y, float z, float w) {
+  vertexAttrib4f(getAttribLoc(p, k).get(), x, y, z, w);
+}
+void attrib1(const std::string& p, const std::string& k, float v) { setAttribute1(p, k, v); }
+void attrib2(const std::string& p, const std::string& k, Vec2 v) { setAttribute2(p, k, v.x, v.y); }
+void attrib3(const std::string& p, const std::string& k, Vec3 v) { setAttribute3(p, k, v.x, v.y, v.z); }
+void attrib4(const std::string& p, const std::string& k, Vec4 v) { setAttribute4(p, k, v.x, v.y, v.z, v.w); }
+
+ProgramDefs programDefsOf(const std::vector<std::string>& programNames) {
+  ProgramDefs defs;
+  for (const auto& n : programNames) defs[n] = {{n}, {n}};
+  return defs;
+}
+
+namespace {
+std::vector<std::string> namesOf(const ProgramDefs& defs, bool vertex) {
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (const auto& [p, s] : defs)
+    for (const auto& n : vertex ? s.first : s.second)
+      if (seen.insert(n).second) out.push_back(n);
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> vertexShaderNames(const ProgramDefs& defs) { return namesOf(defs, true); }
+std::vector<std::string> fragmentShaderNames(const ProgramDefs& defs) { return namesOf(defs, false); }
+
+}  // namespace gl

@@ -1,0 +1,105 @@
+#include "gl/textures.hpp"
+
+#include <memory>
+#include <mutex>
+
+#include "host/datafiles.hpp"
+#include "host/failure.hpp"
+
+namespace gl {
+
+ComponentFormat componentFormat(int components) {
+  switch (components) {
+    case 1: return {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE};
+    case 2: return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
+    case 3: return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+    case 4: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    default: host::patternFail("Framework/OpenGL/Texturing.hs:(154,2)-(158,20)", "case");
+  }
+}
+
+void applyFilterPair(GLenum target, bool smooth) {
+  const GLint f = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, f);
+}
+
+PackedRows::PackedRows() {
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+PackedRows::~PackedRows() { glPixelStorei(GL_UNPACK_ALIGNMENT, saved_); }
+
+GLuint mkTextureFromImage_p(const Image& img, bool smooth) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  applyFilterPair(GL_TEXTURE_2D, smooth);
+  const ComponentFormat f = componentFormat(img.components);
+  PackedRows packed;
+  glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, img.width, img.height, 0, f.pixelFormat, f.dataType,
+               img.rawImage.data());
+  return name;
+}
+
+GLuint mkTextureFromImage(const Image& img) { return mkTextureFromImage_p(img, true); }
+
+Tex loadTexture(const std::string& name) {
+  const Image img = host::loadImage(name);
+  return Tex{mkTextureFromImage_p(img, true), resolution<int32_t>(img)};
+}
+
+Tex loadTextureForceComps(int comps, const std::string& name, bool smooth) {
+  const Image img = host::fromRight(gl::loadImage_p(comps, host::demoDir() + "Data/" + name));
+  return Tex{mkTextureFromImage_p(img, smooth), resolution<int32_t>(img)};
+}
+
+std::vector<std::pair<std::string, Tex>> loadTextureList(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, Tex>> out;
+  out.reserve(names.size());
+  for (const auto& n : names) out.emplace_back(n, loadTexture(n));
+  return out;
+}
+
+namespace {
+
+// The texture table cell: null until the start-up fill.
+struct TextureCell {
+  std::mutex lock;
+  std::shared_ptr<const TextureTable> table;
+};
+
+TextureCell& textures() {
+  static TextureCell cell;
+  return cell;
+}
+
+}  // namespace
+
+void fillTextureTable(TextureTable table) {
+  auto p = std::make_shared<const TextureTable>(std::move(table));
+  std::lock_guard<std::mutex> g(textures().lock);
+  textures().table = std::move(p);
+}
+
+void loadAllTextures(const std::vector<std::string>& names) {
+  TextureTable table;
+  for (auto& [n, t] : loadTextureList(names)) table[n] = t;
+  fillTextureTable(std::move(table));
+}
+
+Tex getTexture(const std::string& name) {
+  std::shared_ptr<const TextureTable> table;
+  {
+    std::lock_guard<std::mutex> g(textures().lock);
+    table = textures().table;
+  }
+  if (!table)
+    throw host::Failure("texture '" + name + "' looked up before the texture table was loaded");
+  auto it = table->find(name);
+  if (it == table->end()) host::userError("texture '" + name + "' not found!");
+  return it->second;
+}
+
+}  // namespace gl
