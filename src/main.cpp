@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "gl/shaders.hpp"
 #include "host/demo.hpp"
 #include "host/failure.hpp"
 #include "host/production.hpp"
@@ -22,8 +23,9 @@ void myinit() {
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
   // Scene start-up builder: precalc() -- wired when the scene script lands.
   host::setVSync();
-  // Shaders: loadShaders(host::vertexShaderNames(host::shaders()), host::fragmentShaderNames(host::shaders()));
-  //          link(host::shaders()); then print "shaders linked ok" -- wired when the GL resources land.
+  gl::loadShaders(host::vertexShaderNames(host::shaders()), host::fragmentShaderNames(host::shaders()));
+  // A program that failed to link has printed its log already; only a clean link is reported as ok.
+  if (gl::link(host::shaders())) std::cout << "shaders linked ok" << std::endl;
   if (host::isPlainFile("default.clips")) {
     // Clips file: timeline::load("default.clips") -- wired when the timeline lands.
   }
