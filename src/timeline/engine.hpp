@@ -18,10 +18,12 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/failure.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/clips_file.hpp"
 
@@ -58,6 +60,13 @@ std::vector<ClipEvent> clipsToEvents(const Map& m) {
   std::vector<Clip> keys;
   for (const auto& kv : m) keys.push_back(kv.first);
   return clipsToEvents_p(keys);
+}
+
+// The value an optional holds; an empty one is a failed match.
+template <class T>
+T fromJust(const std::optional<T>& v) {
+  if (!v) host::patternFail("Framework/Demo/Cuts:506:0-20", "function fromJust");
+  return *v;
 }
 
 // ---- the engine

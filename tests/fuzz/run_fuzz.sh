@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the clips reader fuzzer with clang and runs it for a bounded time.
-# Usage: run_fuzz.sh <source dir> <work dir> <seconds>
+# Usage: run_fuzz.sh <source dir> <work dir> <seconds>   (FUZZ_CXX picks the compiler)
 # Exit status 77 means "skipped": no usable clang/libFuzzer here.
 set -euo pipefail
 src="$1"; work="$2"; seconds="${3:-60}"
 here="$src/tests/fuzz"
 
 cxx=""
-for c in clang++-14 clang++; do
+for c in ${FUZZ_CXX:-clang++-14 clang++}; do
   if command -v "$c" >/dev/null 2>&1; then cxx="$c"; break; fi
 done
 if [ -z "$cxx" ]; then echo "clang++ not found: skipping"; exit 77; fi

@@ -92,13 +92,14 @@ TEST(TimelineControl, ValuesOfTheReferenceSettings) {
 
   // Beat envelope: P = ffrac(1.75 B) + 0.001.
   const ClipSettings env = settingsWith({{12, 1.0f}});
-  EXPECT_FLOAT_EQ(control(0.0f, env, 0.0f), 0.001f);
-  EXPECT_FLOAT_EQ(control(0.0f, env, 0.2f), 0.351f);
-  EXPECT_FLOAT_EQ(control(0.0f, env, 0.5f), 0.876f);
+  // At B = 0, ln(0.001) and its exp each rounded to 32 bits land one step below 0.001.
+  EXPECT_EQ(control(0.0f, env, 0.0f), 0.000999999931f);
+  EXPECT_EQ(control(0.0f, env, 0.2f), 0.351f);
+  EXPECT_EQ(control(0.0f, env, 0.5f), 0.876f);
   EXPECT_FLOAT_EQ(control(0.0f, env, 0.2f + 1.0f / 1.75f), 0.351f);  // repeats 1.75 times a second
 
   // Noisy envelope: P = 0.351^2, times A.
-  EXPECT_FLOAT_EQ(control(0.5f, settingsWith({{13, 1.0f}, {14, 1.0f}}), 0.2f), 0.0616005f);
+  EXPECT_EQ(control(0.5f, settingsWith({{13, 1.0f}, {14, 1.0f}}), 0.2f), 0.0616005f);
 
   // Quadratic drift: 1 + 2 * 2 * 2 * 0.5.
   EXPECT_EQ(control(0.7f, settingsWith({{0, 1.0f}, {2, 2.0f}}), 2.0f), 5.0f);
