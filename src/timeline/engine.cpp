@@ -1,0 +1,477 @@
+#include "timeline/engine.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "host/clock.hpp"
+#include "host/failure.hpp"
+#include "host/music.hpp"
+
+namespace timeline {
+
+namespace {
+
+constexpr const char* kIndexTooLarge = "Prelude.(!!): index too large\n";
+constexpr const char* kNegativeIndex = "Prelude.(!!): negative index\n";
+
+std::vector<int32_t> beatTable(int32_t count, int32_t perMinute) {
+  std::vector<int32_t> t(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) t[static_cast<size_t>(i)] = static_cast<int32_t>(int64_t{i} * 60000 / perMinute);
+  return t;
+}
+
+// A cell: one value behind its own lock.
+template <class T>
+class Cell {
+ public:
+  explicit Cell(T v = T()) : v_(std::move(v)) {}
+  T read() {
+    std::lock_guard<std::mutex> g(m_);
+    return v_;
+  }
+  void put(T v) {
+    std::lock_guard<std::mutex> g(m_);
+    v_ = std::move(v);
+  }
+  template <class F>
+  auto with(F f) {
+    std::lock_guard<std::mutex> g(m_);
+    return f(v_);
+  }
+
+ private:
+  std::mutex m_;
+  T v_;
+};
+
+// A cut bound, or the failure its lookup gives when it is used.
+struct Bound {
+  int32_t value = 0;
+  const char* error = nullptr;
+  int32_t get() const {
+    if (error) throw host::Failure(error);
+    return value;
+  }
+};
+using Cut = std::pair<Bound, Bound>;
+
+Bound boundAt(const std::vector<int32_t>& list, int64_t i) {
+  if (i < 0) return {0, kNegativeIndex};
+  if (i >= static_cast<int64_t>(list.size())) return {0, kIndexTooLarge};
+  return {list[static_cast<size_t>(i)], nullptr};
+}
+
+// The clips: a loaded text parsed on first use, each entry's settings built on
+// first use. Shared by the cell, the event list of a restart and the groups of a step.
+class ClipTable {
+ public:
+  struct Entry {
+    ParsedSettings parsed;
+    std::optional<ClipSettings> settings;
+  };
+
+  static std::shared_ptr<ClipTable> fromText(std::string text) {
+    auto t = std::make_shared<ClipTable>();
+    t->text_ = std::move(text);
+    return t;
+  }
+  static std::shared_ptr<ClipTable> empty() {
+    auto t = std::make_shared<ClipTable>();
+    t->parsed_ = true;
+    return t;
+  }
+
+  // The clips in Clip order; parses the text the first time.
+  const std::map<Clip, Entry>& entries() {
+    std::lock_guard<std::mutex> g(m_);
+    ensureParsed();
+    return entries_;
+  }
+
+  // The clip's settings, built the first time; nullptr when the clip has no entry.
+  const ClipSettings* settingsOf(const Clip& c) {
+    std::lock_guard<std::mutex> g(m_);
+    ensureParsed();
+    auto it = entries_.find(c);
+    if (it == entries_.end()) return nullptr;
+    Entry& e = it->second;
+    if (!e.settings) e.settings = convertSettings(c, e.parsed);
+    return &*e.settings;
+  }
+
+ private:
+  void ensureParsed() {
+    if (parsed_) return;
+    ParsedClipMap m = parseClips(text_);
+    for (auto& [clip, ps] : m) entries_.emplace(clip, Entry{std::move(ps), std::nullopt});
+    parsed_ = true;
+    text_.clear();
+    text_.shrink_to_fit();
+  }
+
+  std::mutex m_;
+  bool parsed_ = false;
+  std::string text_;
+  std::map<Clip, Entry> entries_;
+};
+
+// The events of one restart, built at the first step that uses them.
+struct EventQueue {
+  std::shared_ptr<ClipTable> table;
+  int32_t s = 0;
+  Bound e;
+  bool built = false;
+  std::vector<ClipEvent> events;
+  size_t next = 0;
+
+  void build() {
+    if (built) return;
+    const auto& entries = table->entries();
+    std::vector<Clip> kept;
+    if (!entries.empty()) {
+      const int32_t end = e.get();
+      for (const auto& kv : entries)
+        if (kv.first.start() < end && s < kv.first.end()) kept.push_back(kv.first);
+    }
+    events = clipsToEvents_p(kept);
+    built = true;
+  }
+};
+
+// One group's values at one step: the clips and noise samples drawn during the
+// step, turned into 64 values when one of them is first read.
+class GroupValues {
+ public:
+  GroupValues(int32_t n, std::shared_ptr<ClipTable> table, std::vector<std::pair<Clip, float>> items)
+      : n_(n), table_(std::move(table)), items_(std::move(items)) {}
+
+  const std::array<float, kSlots>& values() {
+    std::lock_guard<std::mutex> g(m_);
+    if (!built_) {
+      std::array<float, kSlots> v{};
+      for (const auto& [clip, a] : items_) {
+        const int32_t x = clip.clip_x;
+        if (x < 0 || x > kSlots - 1) throw host::Failure("Error in array index");
+        const ClipSettings* settings = table_ ? table_->settingsOf(clip) : nullptr;
+        if (!settings) host::patternFail("Framework/Demo/Cuts:506:0-20", "function fromJust");
+        const int32_t since = static_cast<int32_t>(static_cast<uint32_t>(n_) - static_cast<uint32_t>(clip.start()));
+        const float b = static_cast<float>(since) * 0.001f;
+        v[static_cast<size_t>(x)] = control(a, *settings, b);
+      }
+      values_ = v;
+      built_ = true;
+    }
+    return values_;
+  }
+
+ private:
+  int32_t n_;
+  std::shared_ptr<ClipTable> table_;
+  std::vector<std::pair<Clip, float>> items_;
+  std::mutex m_;
+  bool built_ = false;
+  std::array<float, kSlots> values_{};
+};
+
+using Values = std::shared_ptr<const std::vector<std::shared_ptr<GroupValues>>>;
+
+void doNothing() {}
+
+struct State {
+  Cell<std::shared_ptr<ClipTable>> theclips{ClipTable::empty()};
+  Cell<std::shared_ptr<EventQueue>> timingevents{nullptr};  // nullptr: the empty list
+  Cell<std::set<Clip>> livingclips;
+  Cell<size_t> livingbeats{doublebeats().size()};  // index of the first half-beat not yet passed
+  Cell<int32_t> doublebeatcount{0};
+  Cell<Values> thevalues{std::make_shared<const std::vector<std::shared_ptr<GroupValues>>>()};
+  Cell<std::function<void()>> userRestart{std::function<void()>(doNothing)};
+  Cell<Cut> currentCut{Cut{Bound{beats()[0], nullptr}, Bound{beats()[456], nullptr}}};
+  Cell<std::pair<int32_t, int32_t>> currentCutIdx{{0, 455}};
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+std::mutex noiseLock;
+std::function<const float*()> noiseSource;
+
+const float* noiseTable() {
+  std::function<const float*()> src;
+  {
+    std::lock_guard<std::mutex> g(noiseLock);
+    src = noiseSource;
+  }
+  const float* t = src ? src() : nullptr;
+  if (!t) throw host::Failure("the random tables are not filled yet");
+  return t;
+}
+
+std::shared_ptr<GroupValues> calcGroup(int32_t n, int32_t g) {
+  State& st = state();
+  std::vector<Clip> clips;
+  st.livingclips.with([&](const std::set<Clip>& living) {
+    for (const Clip& c : living)
+      if (c.clip_fx == g) clips.push_back(c);
+  });
+  std::shared_ptr<ClipTable> table = st.theclips.read();
+  std::vector<std::pair<Clip, float>> items;
+  items.reserve(clips.size());
+  if (!clips.empty()) {
+    const float* noise = noiseTable();
+    for (const Clip& c : clips) {
+      const uint32_t index = (static_cast<uint32_t>(n) + 101u * static_cast<uint32_t>(c.clip_x)) & 0xFFFFu;
+      const float r = noise[index];
+      items.emplace_back(c, 2.0f * r - 1.0f);
+    }
+  }
+  return std::make_shared<GroupValues>(n, std::move(table), std::move(items));
+}
+
+void restartAtCut(int32_t s, Bound e) {
+  State& st = state();
+  auto table = st.theclips.read();
+  auto queue = std::make_shared<EventQueue>();
+  queue->table = std::move(table);
+  queue->s = s;
+  queue->e = e;
+  st.timingevents.put(std::move(queue));
+  st.livingclips.put({});
+  const auto& db = doublebeats();
+  const size_t before = static_cast<size_t>(std::lower_bound(db.begin(), db.end(), s) - db.begin());
+  st.livingbeats.put(before);
+  st.doublebeatcount.put(static_cast<int32_t>(before) - 1);
+  host::musicTransport().setPlayPosition(s);
+  host::setMilisecs(static_cast<float>(s));
+  std::function<void()> hook = st.userRestart.read();
+  if (hook) hook();
+}
+
+// The clock rounded down to whole ms; a clock outside the 32-bit range is held
+// at its ends, and a clock that is not a number reads as 0.
+int32_t floorMs(float t) {
+  if (std::isnan(t)) return 0;
+  const double f = std::floor(static_cast<double>(t));
+  if (f <= -2147483648.0) return INT32_MIN;
+  if (f >= 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(f);
+}
+
+}  // namespace
+
+const std::vector<int32_t>& beats() {
+  static const std::vector<int32_t> t = beatTable(601, bpm);
+  return t;
+}
+const std::vector<int32_t>& doublebeats() {
+  static const std::vector<int32_t> t = beatTable(1201, doublebpm);
+  return t;
+}
+const std::vector<int32_t>& defaultcuts() { return beats(); }
+
+int32_t te_time(const ClipEvent& ev) { return ev.kind == ClipEvent::ClipStart ? ev.clip.start() : ev.clip.end(); }
+
+std::strong_ordering cmp(const ClipEvent& a, const ClipEvent& b) { return te_time(a) <=> te_time(b); }
+
+std::vector<ClipEvent> clipToEvents(const Clip& c) {
+  return {ClipEvent{ClipEvent::ClipStart, c}, ClipEvent{ClipEvent::ClipEnd, c}};
+}
+
+std::vector<ClipEvent> clipsToEvents_p(const std::vector<Clip>& clips) {
+  std::vector<ClipEvent> evs;
+  evs.reserve(clips.size() * 2);
+  for (const Clip& c : clips) {
+    evs.push_back({ClipEvent::ClipStart, c});
+    evs.push_back({ClipEvent::ClipEnd, c});
+  }
+  std::stable_sort(evs.begin(), evs.end(), [](const ClipEvent& a, const ClipEvent& b) { return cmp(a, b) < 0; });
+  return evs;
+}
+
+void synchro() {
+  State& st = state();
+  const float t = host::getMilisecs();
+  const Cut cut = st.currentCut.read();
+  const int32_t n = floorMs(t);
+  if (n < cut.second.get()) {
+    advance(n);
+    return;
+  }
+  host::musicTransport().stopPlaying();
+  restart_p();
+  host::musicTransport().startPlaying();
+  advance(cut.first.get());
+}
+
+void advance(int32_t n) {
+  State& st = state();
+
+  // Half-beats passed.
+  const auto& db = doublebeats();
+  const size_t passed = st.livingbeats.with([&](size_t& next) {
+    const size_t from = next;
+    while (next < db.size() && db[next] <= n) ++next;
+    return next - from;
+  });
+  st.doublebeatcount.with([&](int32_t& c) {
+    c = static_cast<int32_t>(static_cast<uint32_t>(c) + static_cast<uint32_t>(passed));
+  });
+
+  // Clip events due.
+  st.timingevents.with([&](std::shared_ptr<EventQueue>& q) {
+    if (!q) return;
+    q->build();
+    st.livingclips.with([&](std::set<Clip>& living) {
+      while (q->next < q->events.size() && te_time(q->events[q->next]) <= n) {
+        const ClipEvent& ev = q->events[q->next++];
+        if (ev.kind == ClipEvent::ClipStart)
+          living.insert(ev.clip);
+        else
+          living.erase(ev.clip);
+      }
+    });
+  });
+
+  // Values of every group.
+  auto groups = std::make_shared<std::vector<std::shared_ptr<GroupValues>>>();
+  groups->reserve(nfx);
+  for (int32_t g = 0; g < nfx; ++g) groups->push_back(calcGroup(n, g));
+  st.thevalues.put(std::move(groups));
+}
+
+void advance(int32_t n, int32_t) { advance(n); }
+
+std::array<float, kSlots> calc_all(int32_t n, int32_t g) { return calcGroup(n, g)->values(); }
+
+void restartAt(int32_t s, int32_t e) { restartAtCut(s, Bound{e, nullptr}); }
+
+void restart_p() {
+  const Cut cut = state().currentCut.read();
+  restartAtCut(cut.first.get(), cut.second);
+}
+
+void load(const std::string& name) {
+  std::string text;
+  {
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) throw host::Failure(name + ": openFile: " + std::strerror(errno));
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    const bool failed = std::ferror(f);
+    const int err = errno;
+    std::fclose(f);
+    if (failed) throw host::Failure(name + ": hGetContents: " + std::strerror(err));
+  }
+  state().theclips.put(ClipTable::fromText(std::move(text)));
+  restart_p();
+  std::cout << "loaded '" << name << "'" << std::endl;
+}
+
+void autoload(const std::string& name) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(name, ec);
+  if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) return;
+  load(name);
+}
+
+std::vector<float> getValues(int32_t g, int32_t first, int32_t count) {
+  const Values vals = state().thevalues.read();
+  std::vector<float> out;
+  if (count <= 0) return out;
+  out.reserve(static_cast<size_t>(count));
+  for (int64_t i = first; i < int64_t{first} + count; ++i) {
+    if (g < 0) throw host::Failure(kNegativeIndex);
+    if (static_cast<size_t>(g) >= vals->size()) throw host::Failure(kIndexTooLarge);
+    const auto& values = (*vals)[static_cast<size_t>(g)]->values();
+    if (i < 0 || i > kSlots - 1) throw host::Failure("Error in array index");
+    out.push_back(values[static_cast<size_t>(i)]);
+  }
+  return out;
+}
+
+std::vector<float> getValues01(int32_t g, int32_t first, int32_t count) {
+  std::vector<float> v = getValues(g, first, count);
+  for (float& x : v) x = to01(x);
+  return v;
+}
+
+void addUserRestart(std::function<void()> act) {
+  state().userRestart.with([&](std::function<void()>& hook) {
+    hook = [old = std::move(hook), act = std::move(act)] {
+      if (old) old();
+      if (act) act();
+    };
+  });
+}
+
+std::function<void()> userRestart() { return state().userRestart.read(); }
+
+int32_t getDoubleBeatCount() { return state().doublebeatcount.read(); }
+
+std::pair<int32_t, int32_t> getCurrentCut() {
+  const Cut cut = state().currentCut.read();
+  return {cut.first.get(), cut.second.get()};
+}
+
+void setCut(std::pair<int32_t, int32_t> ij) {
+  State& st = state();
+  st.currentCutIdx.put(ij);
+  const std::vector<int32_t>& cuts = beats();  // the boundary list
+  const int64_t i = ij.first;
+  const int64_t last = i + ij.second + 1;
+  st.currentCut.put(Cut{boundAt(cuts, i), boundAt(cuts, last)});
+  restart();
+}
+
+std::pair<int32_t, int32_t> getCurrentCutIdx() { return state().currentCutIdx.read(); }
+
+void restart() {
+  host::musicTransport().stopPlaying();
+  restart_p();
+  host::musicTransport().startPlaying();
+}
+
+void setNoiseSource(std::function<const float*()> getter) {
+  std::lock_guard<std::mutex> g(noiseLock);
+  noiseSource = std::move(getter);
+}
+
+void setClipsText(std::string text) { state().theclips.put(ClipTable::fromText(std::move(text))); }
+
+std::vector<Clip> livingClips() {
+  return state().livingclips.with([](const std::set<Clip>& s) { return std::vector<Clip>(s.begin(), s.end()); });
+}
+
+std::vector<int32_t> livingBeats() {
+  const size_t next = state().livingbeats.read();
+  const auto& db = doublebeats();
+  return std::vector<int32_t>(db.begin() + static_cast<std::ptrdiff_t>(next), db.end());
+}
+
+void resetForTesting() {
+  State& st = state();
+  st.theclips.put(ClipTable::empty());
+  st.timingevents.put(nullptr);
+  st.livingclips.put({});
+  st.livingbeats.put(doublebeats().size());
+  st.doublebeatcount.put(0);
+  st.thevalues.put(std::make_shared<const std::vector<std::shared_ptr<GroupValues>>>());
+  st.userRestart.put(doNothing);
+  st.currentCut.put(Cut{Bound{beats()[0], nullptr}, Bound{beats()[456], nullptr}});
+  st.currentCutIdx.put({0, 455});
+}
+
+}  // namespace timeline
