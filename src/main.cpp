@@ -8,6 +8,7 @@
 #include "host/production.hpp"
 #include "host/random.hpp"
 #include "host/vsync.hpp"
+#include "timeline/engine.hpp"
 
 namespace {
 
@@ -26,15 +27,13 @@ void myinit() {
   gl::loadShaders(host::vertexShaderNames(host::shaders()), host::fragmentShaderNames(host::shaders()));
   // A program that failed to link has printed its log already; only a clean link is reported as ok.
   if (gl::link(host::shaders())) std::cout << "shaders linked ok" << std::endl;
-  if (host::isPlainFile("default.clips")) {
-    // Clips file: timeline::load("default.clips") -- wired when the timeline lands.
-  }
+  timeline::autoload("default.clips");
   host::displaylock().put();
 }
 
 void display() {
   if (!host::displaylock().tryTake()) return;
-  // Timeline step: synchro() -- wired when the timeline lands.
+  timeline::synchro();
   // Scene script: legeleje() -- wired when the scene script lands.
   host::displaylock().put();
 }
@@ -45,6 +44,7 @@ int main(int, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   host::setProgramName(argv[0]);
   host::runGuarded([] {
+    timeline::setNoiseSource(host::getRandomBufferF);
     host::Callbacks cbs{display, {}, {}, {}};
     host::demo("zene.ogg", std::nullopt, myinit, cbs);
   });

@@ -7,6 +7,7 @@
 #include "host/failure.hpp"
 #include "host/menu.hpp"
 #include "host/music.hpp"
+#include "timeline/engine.hpp"
 
 namespace host {
 
@@ -36,7 +37,7 @@ void demo(const std::optional<std::string>& music, std::optional<std::pair<int, 
   }
 
   // Timeline restart at the current cut (seeks the music there and sets the clock).
-  // TIMELINE: restartAt(currentCut()) is wired here when the timeline lands.
+  timeline::restartCurrentCut();
 
   auto wrappedInit = [init] {
     if (init) init();
