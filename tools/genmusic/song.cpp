@@ -269,7 +269,7 @@ void tom(Out out, int64_t start, float vel, float f0, float pan, Rng& rng) {
     const float t = secOf(n);
     ph += f0 * (1.0 + 0.7 * std::exp(-t / 0.025)) / kRate;
     float s = static_cast<float>(std::sin(2.0 * kPi * ph)) * std::exp(-t / 0.2f);
-    s += hp.hp(rng.f()) * 0.7f * std::exp(-t / 0.004f);
+    s += hp.hp(rng.f()) * 1.2f * std::exp(-t / 0.004f);
     s = std::tanh(1.3f * s) * vel;
     out.add(start + n, s * gl, s * gr);
   }
@@ -349,7 +349,9 @@ void riser(Out out, int64_t end, double beats, float vel, uint32_t seed) {
       fl.set(fc, 2.5f);
       fr.set(fc * 1.06f, 2.5f);
     }
-    const float a = x * x * vel;
+    // Cut a sixteenth before the downbeat so that the hit it leads to stands out.
+    const float cut = std::clamp(static_cast<float>(len - n) / static_cast<float>(kSixteenth) - 1.0f, 0.0f, 1.0f);
+    const float a = x * x * vel * cut;
     out.add(start + n, fl.bp(rl.f()) * a, fr.bp(rr.f()) * a);
   }
 }
@@ -558,7 +560,7 @@ float drumLevel(Part p) {
   switch (p) {
     case Part::Intro: return 0.55f;
     case Part::Panes: case Part::Alien: return 0.85f;
-    case Part::Bubbles: return 0.7f;
+    case Part::Bubbles: return 0.8f;
     default: return 1.0f;
   }
 }
