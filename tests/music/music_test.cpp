@@ -214,7 +214,7 @@ TEST_F(Music, EveryDrumHitAndCymbalCrashStartsOnTime) {
   for (int64_t c : genmusic::cymbalHits()) all.push_back({c, "cymbal"});
   ASSERT_GT(all.size(), 400u);
   int late = 0;
-  double worst = 0, weakest = 1e9, worstAt = 0;
+  double worst = 0, weakest = 1e9, worstAt = 0, weakestAt = 0;
   int over2 = 0;
   for (const Expect& e : all) {
     const auto [at, strength] = onsets.near(static_cast<double>(e.sample));
@@ -222,6 +222,7 @@ TEST_F(Music, EveryDrumHitAndCymbalCrashStartsOnTime) {
     if (std::fabs(err) > worst) worstAt = static_cast<double>(e.sample) / 44.1;
     if (std::fabs(err) > 0.002 * 44100.0) ++over2;
     worst = std::max(worst, std::fabs(err));
+    if (strength < weakest) weakestAt = static_cast<double>(e.sample) / 44.1;
     weakest = std::min(weakest, strength);
     if (std::fabs(err) > tolerance || strength < 6.0) {
       ++late;
@@ -230,6 +231,6 @@ TEST_F(Music, EveryDrumHitAndCymbalCrashStartsOnTime) {
     }
   }
   EXPECT_EQ(late, 0);
-  std::printf("%zu onsets, worst offset %.2f ms (at %.1f ms), %d beyond 2 ms, weakest rise %.1f dB\n", all.size(),
-              worst / 44.1, worstAt, over2, weakest);
+  std::printf("%zu onsets, worst offset %.2f ms (at %.1f ms), %d beyond 2 ms, weakest rise %.1f dB (at %.1f ms)\n",
+              all.size(), worst / 44.1, worstAt, over2, weakest, weakestAt);
 }

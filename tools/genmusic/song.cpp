@@ -175,7 +175,7 @@ void leadNote(Out out, int64_t start, double gateBeats, double midi, float vel, 
     if ((n & 15) == 0) f.set(bright * (700.0f + fe), 1.4f);
     const float s = 0.5f * o1.saw(fm * 1.004 / kRate) + 0.5f * o2.saw(fm * 0.996 / kRate) +
                     0.35f * o3.square(fm * 0.5 / kRate);
-    const float v = f.lp(s) * eg.next() * vel;
+    const float v = f.lp(s) * eg.next() * vel * 1.5f;
     out.add(start + n, v, v);
   }
 }
@@ -269,7 +269,7 @@ void tom(Out out, int64_t start, float vel, float f0, float pan, Rng& rng) {
     const float t = secOf(n);
     ph += f0 * (1.0 + 0.7 * std::exp(-t / 0.025)) / kRate;
     float s = static_cast<float>(std::sin(2.0 * kPi * ph)) * std::exp(-t / 0.2f);
-    s += hp.hp(rng.f()) * 1.2f * std::exp(-t / 0.004f);
+    s += hp.hp(rng.f()) * 1.6f * std::exp(-t / 0.004f);
     s = std::tanh(1.3f * s) * vel;
     out.add(start + n, s * gl, s * gr);
   }
@@ -535,7 +535,7 @@ void renderArps(Bus& bus) {
       // Bells on the quarters, two octaves of the chord.
       static constexpr int bellOrder[4] = {0, 2, 1, 3};
       const int midi = ch.pad[static_cast<std::size_t>(bellOrder[beat % 4])] + 12 + (beat % 8 >= 4 ? 12 : 0);
-      bellNote(tmp, s0, midi, 0.16f, (beat % 2) ? 0.5f : -0.5f);
+      bellNote(tmp, s0, midi, 0.13f, (beat % 2) ? 0.5f : -0.5f);
       if (beat % 2 == 1) bellNote(tmp, s0 + 2 * kSixteenth, ch.pad[3] + 24, 0.07f, 0.0f);
     }
   }
@@ -560,7 +560,7 @@ float drumLevel(Part p) {
   switch (p) {
     case Part::Intro: return 0.55f;
     case Part::Panes: case Part::Alien: return 0.85f;
-    case Part::Bubbles: return 0.8f;
+    case Part::Bubbles: return 0.9f;
     default: return 1.0f;
   }
 }
@@ -576,7 +576,7 @@ void renderDrums(Bus& bus) {
       const float vel = (sixteenth % 4 == 0) ? 0.85f : 0.6f;
       snare(bus.out(0.2f, 0.0f), h.sample, vel * lvl, rng);
     } else if (sixteenth % 16 < 13) {
-      kick(bus.out(0.0f, 0.0f), h.sample, 0.95f * lvl, rng);
+      kick(bus.out(0.0f, 0.0f), h.sample, 0.85f * lvl, rng);
     } else {
       // Rolls on the sixteenths go to the toms, high to low.
       const int slot = (sixteenth % 16);
@@ -634,11 +634,33 @@ std::vector<float> duckCurve() {
   return g;
 }
 
-// Section dynamics on the master, smoothed over half a beat at each change.
+// Section dynamics on the master: each section has its level, reached over
+// 10 ms after the downbeat where it starts; the end title fades out.
+float sectionLevel(int beat) {
+  switch (partAt(beat)) {
+    case Part::Intro: return 0.8f;
+    case Part::Panes: return 0.82f;
+    case Part::Alien: return 0.88f;
+    case Part::Break1: case Part::Break2: return 0.9f;
+    case Part::Fractal: return 0.9f;
+    case Part::Tube: return 0.95f;
+    case Part::Bubbles: return 0.8f;
+    case Part::Crush2: return beat >= 400 ? 1.08f : 1.0f;
+    default: return 1.0f;
+  }
+}
+
 float masterGain(int64_t s) {
   const double beat = static_cast<double>(s) / kSamplesPerBeat;
-  if (beat >= 440.0) return static_cast<float>(std::pow(10.0, -(beat - 440.0) * 1.5 / 20.0));
-  return 1.0f;
+  const int b = static_cast<int>(beat);
+  const int64_t intoBeat = s - static_cast<int64_t>(b) * kSamplesPerBeat;
+  float g = sectionLevel(b);
+  if (b > 0 && intoBeat < 441) {
+    const float x = static_cast<float>(intoBeat) / 441.0f;
+    g = sectionLevel(b - 1) + (g - sectionLevel(b - 1)) * x;
+  }
+  if (beat >= 440.0) g *= static_cast<float>(std::pow(10.0, -(beat - 440.0) * 1.5 / 20.0));
+  return g;
 }
 
 }  // namespace
