@@ -155,6 +155,25 @@ TEST(MusicSchedule, DrumsAndCymbalsComeFromTheSceneTables) {
     EXPECT_EQ(cym[i], static_cast<int64_t>(scenes::cindata[i]) * genmusic::kSamplesPerBeat);
 }
 
+// The arrangement follows the scene schedule without gaps, and the drums rest
+// only in the two breaks and under the end title.
+TEST(MusicSchedule, SectionsFollowTheScenes) {
+  const auto& secs = genmusic::sections();
+  ASSERT_FALSE(secs.empty());
+  EXPECT_EQ(secs.front().lo, 0);
+  EXPECT_EQ(secs.back().hi, genmusic::kBeats);
+  for (std::size_t i = 1; i < secs.size(); ++i) EXPECT_EQ(secs[i].lo, secs[i - 1].hi);
+  const int starts[] = {0, 32, 64, 96, 128, 136, 176, 208, 272, 332, 336, 440};
+  ASSERT_EQ(secs.size(), std::size(starts));
+  for (std::size_t i = 0; i < secs.size(); ++i) EXPECT_EQ(secs[i].lo, starts[i]);
+  for (int b : {0, 31, 32, 127, 136, 207, 208, 331, 336, 439}) EXPECT_TRUE(genmusic::drumsPlay(b)) << b;
+  for (int b : {128, 135, 332, 335, 440, 455}) EXPECT_FALSE(genmusic::drumsPlay(b)) << b;
+  struct Case { int beat; bool accent; };
+  for (const Case c : {Case{7, false}, {8, true}, {11, true}, {12, false}, {20, true}, {23, true}, {24, false},
+                       {36, true}, {39, true}, {52, true}, {55, true}, {56, false}, {72, true}, {-1, false}})
+    EXPECT_EQ(genmusic::accentBeat(c.beat), c.accent) << c.beat;
+}
+
 namespace {
 
 // Onset detector: energy of the first difference (which favours the attack

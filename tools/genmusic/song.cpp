@@ -367,7 +367,6 @@ struct Bus {
 float padCutoff(int64_t s) {
   const double beat = static_cast<double>(s) / kSamplesPerBeat;
   const int b = static_cast<int>(beat);
-  const double frac = beat - b;
   switch (partAt(b)) {
     case Part::Intro: return static_cast<float>(250.0 * std::pow(10.0, beat / 32.0));
     case Part::Panes: return 2000.0f;
@@ -384,7 +383,6 @@ float padCutoff(int64_t s) {
     case Part::Break2: return static_cast<float>(800.0 * std::pow(4.0, (beat - 332.0) / 4.0));
     case Part::End: return static_cast<float>(2500.0 * std::pow(0.15, std::min(1.0, (beat - 440.0) / 20.0)));
   }
-  (void)frac;
   return 2000.0f;
 }
 
