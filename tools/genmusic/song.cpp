@@ -210,7 +210,7 @@ void bellNote(Out out, int64_t start, double midi, float vel, float pan) {
   panGains(pan, gl, gr);
   const double f = mtof(midi);
   Osc car, mod;
-  Decay ienv(2.2f, 0.35f), aenv(vel, 0.9f);
+  Decay ienv(1.4f, 0.3f), aenv(vel, 0.9f);
   for (int64_t n = 0; n < len; ++n) {
     const float t = secOf(n);
     const float idx = ienv.next() + 0.3f;
