@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     const genmusic::Buf audio = genmusic::render(threads < 1 ? 1 : (threads > 8 ? 8 : threads));
     if (!raw.empty()) {
-      // Interleaved 32-bit float, for inspection.
+      // Interleaved 32-bit float, for looking at the raw mix.
       std::FILE* f = std::fopen(raw.c_str(), "wb");
       if (!f) throw std::runtime_error("cannot open " + raw);
       for (std::size_t i = 0; i < audio.size(); ++i) {
