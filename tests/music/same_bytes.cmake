@@ -1,0 +1,16 @@
+# Runs the generator again into a scratch folder, on one thread instead of the
+# build's two, and requires the very same bytes as the file the build made.
+if(NOT EXISTS "${REFERENCE}")
+  message(FATAL_ERROR "${REFERENCE} is missing: build the music first")
+endif()
+file(REMOVE_RECURSE "${WORKDIR}")
+file(MAKE_DIRECTORY "${WORKDIR}")
+execute_process(COMMAND "${GENMUSIC}" "${WORKDIR}/zene.ogg" --threads 1 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "genmusic failed: ${rc}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${REFERENCE}" "${WORKDIR}/zene.ogg" RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  message(FATAL_ERROR "a second run of genmusic wrote different bytes")
+endif()
+file(REMOVE_RECURSE "${WORKDIR}")
