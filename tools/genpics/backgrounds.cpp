@@ -1,0 +1,305 @@
+// The abstract backgrounds of the crusher scenes, their unused relatives, and the calm
+// background of the bubble exhibit.
+#include <cmath>
+
+#include "draw.hpp"
+#include "noise.hpp"
+#include "pictures.hpp"
+
+namespace genpics {
+namespace {
+
+constexpr int W = kBgWidth, H = kBgHeight;
+// Base noise unit: 80 pixels, so a picture spans 16 x 9 whole noise cells and periodic noise
+// with those periods makes it tile.
+constexpr float kUnit = 80.f;
+constexpr int PX = 16, PY = 9;
+
+float vignette(float x, float y, float strength) {
+  float u = (x / W) * 2.f - 1.f, v = (y / H) * 2.f - 1.f;
+  return 1.f - strength * (0.6f * u * u + 0.4f * v * v);
+}
+
+void stars(Pic& p, uint32_t seed, int count, Rgb tint, float maxBright) {
+  Pic m(W, H, 1);
+  Rng rng(seed);
+  for (int i = 0; i < count; ++i) {
+    float b = maxBright * std::pow(rng.f(), 2.5f);
+    float r = 0.5f + 1.3f * std::pow(rng.f(), 6.f);
+    disc(m, {rng.range(0, W), rng.range(0, H)}, r, b, 1.f);
+  }
+  Pic glow = m;
+  boxBlur(glow, 2, 3, true);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float s = m.px(x, y)[0] + 2.5f * glow.px(x, y)[0];
+      p.set(x, y, screen(p.get(x, y), tint * s));
+    }
+  });
+}
+
+// 0: nebula, domain-warped clouds with a star field.
+Pic nebula(int variant) {
+  static const std::vector<Rgb> pal[2] = {
+      {hex(0x05030f), hex(0x1b0b3a), hex(0x5a1770), hex(0xc0367a), hex(0xff9a5c), hex(0xfff1c9)},
+      {hex(0x010a0c), hex(0x06303a), hex(0x0f6b63), hex(0x3fb58a), hex(0xc6f0a8), hex(0xf8fff0)}};
+  const auto& stops = pal[variant & 1];
+  uint32_t seed = 1000u + static_cast<uint32_t>(variant) * 31u;
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float u = x / kUnit / 4.f, v = y / kUnit / 4.f;
+      float qx = fbm2(u, v, seed, 5, 0.5f), qy = fbm2(u + 5.2f, v + 1.3f, seed + 1, 5, 0.5f);
+      float rx = fbm2(u + 3.f * qx + 1.7f, v + 3.f * qy + 9.2f, seed + 2, 5, 0.5f);
+      float ry = fbm2(u + 3.f * qx + 8.3f, v + 3.f * qy + 2.8f, seed + 3, 5, 0.5f);
+      float d = fbm2(u + 3.f * rx, v + 3.f * ry, seed + 4, 6, 0.55f);
+      float t = clamp01(0.5f + 0.9f * d + 0.25f * (std::sqrt(rx * rx + ry * ry) - 0.3f));
+      Rgb c = gradient(stops, t * t * 1.1f);
+      c = c * vignette(x, y, 0.5f);
+      p.set(x, y, c);
+    }
+  });
+  stars(p, seed + 7, 700, variant ? hex(0xe0fff4) : hex(0xfff0f8), 1.f);
+  return p;
+}
+
+// 1: interference rings of two centres.
+Pic rings(int variant) {
+  static const std::vector<Rgb> pal[2] = {
+      {hex(0x061418), hex(0x0e4550), hex(0x1f9aa0), hex(0xf0b45a), hex(0xfff3da)},
+      {hex(0x12061a), hex(0x3d1150), hex(0x9b3aa8), hex(0xff8fc8), hex(0xfff0fa)}};
+  const auto& stops = pal[variant & 1];
+  Pt c1{W * 0.34f, H * 0.42f}, c2{W * 0.70f, H * 0.60f};
+  if (variant) c1 = {W * 0.5f, H * 0.5f}, c2 = {W * 0.62f, H * 0.35f};
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float d1 = std::hypot(x - c1.x, y - c1.y), d2 = std::hypot(x - c2.x, y - c2.y);
+      float warp = 6.f * fbm2(x / kUnit, y / kUnit, 2000u + static_cast<uint32_t>(variant), 3, 0.5f, PX, PY);
+      float a = std::sin((d1 + warp) * 0.11f), b = std::sin((d2 - warp) * 0.085f);
+      float f = 0.5f + 0.25f * (a + b);
+      float glow = std::exp(-d1 / 420.f) * 0.6f + std::exp(-d2 / 380.f) * 0.4f;
+      Rgb c = gradient(stops, clamp01(f * (0.35f + 0.75f * glow)));
+      c = c * vignette(x, y, 0.45f);
+      p.set(x, y, c);
+    }
+  });
+  return p;
+}
+
+// 2: stained glass, cells of jewel colours with dark leading.
+Pic stainedGlass(int variant) {
+  static const std::vector<Rgb> jewels[2] = {
+      {hex(0x9b1b30), hex(0x1d4e89), hex(0xe3a21a), hex(0x2e8b57), hex(0x6a2c91), hex(0xd9531e), hex(0x178f8f)},
+      {hex(0x0b3c6e), hex(0x1f6fb2), hex(0x5fb3d9), hex(0x173a5e), hex(0x9ad0e6), hex(0x2b5f8a), hex(0xc8e4f0)}};
+  const auto& js = jewels[variant & 1];
+  const int sx = variant ? 8 : 12, sy = variant ? 4 : 6;  // cells across and down (whole periods)
+  uint32_t seed = 3000u + static_cast<uint32_t>(variant);
+  Pic p(W, H, 3);
+  const float pxPerCell = static_cast<float>(W) / sx;
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float u = (x + 0.5f) / W * sx, v = (y + 0.5f) / H * sy;
+      // A little warp so the leading is hand-made rather than straight.
+      float wu = 0.12f * fbm2(u * 2.f, v * 2.f, seed + 5, 3, 0.5f, sx * 2, sy * 2);
+      Cell c = worley2(u + wu, v - wu, seed, 0.9f, sx, sy);
+      Rgb base = js[c.id % js.size()];
+      float shade = 0.55f + 0.6f * (1.f - smoothstep(0.f, 0.75f, c.f1));
+      float grain = 0.9f + 0.1f * fbm2(x / 9.f, y / 9.f, seed + 9, 2);
+      float edge = c.f2 - c.f1;  // in cell units
+      float lead = smoothstep(0.045f, 0.045f + 1.6f / pxPerCell, edge);
+      Rgb col = base * (shade * grain);
+      Rgb leadCol = hex(0x0d0b0a) + hex(0x2a2622) * smoothstep(0.f, 0.05f, edge);
+      col = mix(leadCol, col, lead);
+      p.set(x, y, col * vignette(x, y, 0.35f));
+    }
+  });
+  return p;
+}
+
+// 3: marble, warped bands with bright veins.
+Pic marble(int variant) {
+  static const std::vector<Rgb> pal[2] = {
+      {hex(0x031a12), hex(0x0b4a33), hex(0x1f7a55), hex(0x7fc9a0), hex(0x0e5a3e), hex(0x04221a)},
+      {hex(0x050a26), hex(0x0f1f6b), hex(0x2a45b0), hex(0x5a78d8), hex(0x1a2d85), hex(0x070f38)}};
+  const auto& stops = pal[variant & 1];
+  Rgb vein = variant ? hex(0xf2d27a) : hex(0xf6f0d8);
+  uint32_t seed = 4000u + static_cast<uint32_t>(variant);
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float u = x / kUnit, v = y / kUnit;
+      float n = fbm2(u * 0.5f, v * 0.5f, seed, 6, 0.55f);
+      float n2 = fbm2(u * 1.3f + 3.f, v * 1.3f, seed + 1, 4, 0.5f);
+      float s = std::sin((u * 0.55f + v * 0.9f) * 2.2f + 7.f * n + 1.5f * n2);
+      float t = 0.5f + 0.5f * s;
+      Rgb c = gradient(stops, t);
+      float veinMask = std::exp(-std::pow((std::fabs(s) - 0.0f) / 0.05f, 2.f)) * smoothstep(-0.2f, 0.3f, n2);
+      float fine = std::exp(-std::pow(std::sin((u * 1.7f - v * 0.4f) * 3.f + 9.f * n2) / 0.04f, 2.f)) * 0.35f;
+      c = mix(c, vein, clamp01(veinMask * 0.85f + fine));
+      p.set(x, y, c * vignette(x, y, 0.4f));
+    }
+  });
+  return p;
+}
+
+// 4: halftone dots over a gradient; variant 2 is the grey print of variant 0.
+Pic halftone(int variant) {
+  float ang = variant == 1 ? -0.35f : 0.42f;
+  float cell = variant == 1 ? 22.f : 18.f;
+  uint32_t seed = 5000u + static_cast<uint32_t>(variant == 2 ? 0 : variant);
+  float ca = std::cos(ang), sa = std::sin(ang);
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float gx = (x * ca + y * sa) / cell, gy = (-x * sa + y * ca) / cell;
+      float fx = std::floor(gx), fy = std::floor(gy);
+      // Tone at the dot's centre, back in picture space.
+      float cx = (fx + 0.5f) * cell, cy = (fy + 0.5f) * cell;
+      float px = cx * ca - cy * sa, py = cx * sa + cy * ca;
+      float tone = 0.5f + 0.5f * fbm2(px / 300.f, py / 300.f, seed, 4);
+      float rad = std::hypot(px - W * 0.5f, py - H * 0.55f) / H;
+      tone = clamp01(tone * 1.2f - 0.35f * rad + 0.1f);
+      float r = std::sqrt(tone) * 0.62f;  // radius in cells
+      float d = std::hypot(gx - fx - 0.5f, gy - fy - 0.5f);
+      float dot = clamp01((r - d) * cell + 0.5f);
+      float tt = x / static_cast<float>(W);
+      Rgb paper, ink;
+      if (variant == 1) {
+        paper = mix(hex(0x0b1a3a), hex(0x18305e), y / static_cast<float>(H));
+        ink = mix(hex(0xff8a1e), hex(0xffd25a), tt);
+      } else {
+        paper = mix(hex(0x14052a), hex(0x061f33), tt);
+        ink = gradient({hex(0xff2a8a), hex(0xff6ad5), hex(0x38e1ff)}, 0.5f * tt + 0.5f * y / static_cast<float>(H));
+      }
+      Rgb c = mix(paper, ink, dot);
+      if (variant == 2) {
+        float g = 0.25f * c.r + 0.6f * c.g + 0.15f * c.b;
+        c = {g * 1.05f, g, g * 0.95f};
+      }
+      p.set(x, y, c * vignette(x, y, 0.3f));
+    }
+  });
+  return p;
+}
+
+// 5: aurora curtains over a night sky.
+Pic aurora(int variant) {
+  Rgb low = variant ? hex(0x46f0e0) : hex(0x3dff8f), high = variant ? hex(0xff5fc8) : hex(0x8a4dff);
+  uint32_t seed = 6000u + static_cast<uint32_t>(variant);
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float v = y / static_cast<float>(H);
+      Rgb sky = mix(hex(0x02030c), variant ? hex(0x1a0c2a) : hex(0x0a1630), std::pow(v, 1.5f));
+      Rgb acc{};
+      for (int k = 0; k < 3; ++k) {
+        uint32_t s = seed + static_cast<uint32_t>(k) * 11u;
+        float base = 0.55f + 0.12f * k + 0.16f * fbm2(x / 420.f + k * 3.f, 0.5f, s, 4);
+        float along = x / kUnit;
+        float rays = 0.55f + 0.45f * fbm2(along * 2.5f + 0.7f * fbm2(along * 0.3f, v, s + 2, 2), v * 0.4f, s + 1, 4);
+        float above = base - v;  // the curtain hangs upwards from its lower edge
+        float curtain = above > 0.f ? std::exp(-above / (0.16f + 0.05f * k)) * smoothstep(0.f, 0.015f, above) : std::exp(above / 0.01f) * 0.3f;
+        float tcol = clamp01(above / 0.35f);
+        acc = acc + mix(low, high, tcol) * (curtain * rays * (0.8f - 0.2f * k));
+      }
+      Rgb c = screen(sky, acc * 0.95f);
+      p.set(x, y, c * vignette(x, y, 0.35f));
+    }
+  });
+  stars(p, seed + 5, 500, hex(0xf0f4ff), 0.8f);
+  return p;
+}
+
+// 6: Truchet tiles of quarter-circle tubes.
+Pic truchet(int variant) {
+  Rgb bg0 = variant ? hex(0x060b14) : hex(0x14030a), bg1 = variant ? hex(0x132238) : hex(0x3a0a1e);
+  Rgb tubeA = variant ? hex(0xc8d8e8) : hex(0xf2b640), tubeB = variant ? hex(0x5a86b5) : hex(0xd9482b);
+  const float tile = 80.f;  // 16 x 9 tiles: the pattern tiles
+  uint32_t seed = 7000u + static_cast<uint32_t>(variant);
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      int tx = static_cast<int>(x / tile), ty = static_cast<int>(y / tile);
+      float lx = (x + 0.5f) / tile - tx, ly = (y + 0.5f) / tile - ty;
+      uint32_t h = hash3(static_cast<uint32_t>(tx), static_cast<uint32_t>(ty), seed);
+      if (h & 1u) lx = 1.f - lx;
+      // Two arcs of radius 1/2 about opposite corners.
+      float d1 = std::fabs(std::hypot(lx, ly) - 0.5f), d2 = std::fabs(std::hypot(1.f - lx, 1.f - ly) - 0.5f);
+      float d = std::min(d1, d2);
+      const float half = 0.16f;
+      float inside = clamp01((half - d) * tile + 0.5f);
+      float prof = std::sqrt(clamp01(1.f - (d / half) * (d / half)));
+      float along = 0.5f + 0.5f * std::sin((x + y) / 140.f + (d1 < d2 ? 0.f : 2.f));
+      Rgb tube = mix(tubeB, tubeA, along) * (0.25f + 0.85f * prof) + Rgb{1, 1, 1} * (0.35f * std::pow(prof, 18.f));
+      float shadow = 1.f - 0.6f * std::exp(-std::pow(d / (half * 1.6f), 2.f));
+      Rgb back = mix(bg0, bg1, 0.5f + 0.5f * fbm2(x / 300.f, y / 300.f, seed + 3, 3)) * shadow;
+      p.set(x, y, mix(back, tube, inside) * vignette(x, y, 0.4f));
+    }
+  });
+  return p;
+}
+
+// 7: demo-scene plasma in sunset colours.
+Pic plasma(int variant) {
+  Pic p(W, H, 3);
+  (void)variant;
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float u = x / 160.f, v = y / 160.f;
+      float f = std::sin(u * 1.3f + 0.5f) + std::sin(v * 1.7f + std::sin(u * 0.7f) * 1.5f) +
+                std::sin((u + v) * 0.9f) + std::sin(std::hypot(u - 5.f, v - 1.5f) * 1.6f);
+      f += 0.6f * fbm2(u * 0.5f, v * 0.5f, 8000, 3);
+      float t = 0.5f + 0.125f * f;
+      Rgb c = cosPalette(t, {0.5f, 0.28f, 0.25f}, {0.5f, 0.3f, 0.25f}, {1.f, 1.f, 1.f}, {0.0f, 0.12f, 0.25f});
+      c = c * (0.65f + 0.35f * smoothstep(0.f, 1.f, t));
+      p.set(x, y, Rgb{clamp01(c.r), clamp01(c.g), clamp01(c.b)} * vignette(x, y, 0.45f));
+    }
+  });
+  return p;
+}
+
+}  // namespace
+
+Pic background(int style, int variant) {
+  switch (style) {
+    case 0: return nebula(variant);
+    case 1: return rings(variant);
+    case 2: return stainedGlass(variant);
+    case 3: return marble(variant);
+    case 4: return halftone(variant);
+    case 5: return aurora(variant);
+    case 6: return truchet(variant);
+    default: return plasma(variant);
+  }
+}
+
+Pic bubbleBackground() {
+  // Calm: a deep blue-green wash with a few large, out-of-focus discs of light.
+  Pic p(W, H, 3);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float v = y / static_cast<float>(H), u = x / static_cast<float>(W);
+      Rgb c = mix(hex(0x0c2a3a), hex(0x06101c), v);
+      c = mix(c, hex(0x1b4a5a), 0.35f * std::exp(-((u - 0.3f) * (u - 0.3f) * 4.f + (v - 0.25f) * (v - 0.25f) * 6.f)));
+      c = c * (0.93f + 0.07f * fbm2(x / 240.f, y / 240.f, 9100, 3));
+      p.set(x, y, c);
+    }
+  });
+  Pic bokeh(W, H, 1);
+  Rng rng(9200);
+  for (int i = 0; i < 22; ++i) {
+    float r = rng.range(25.f, 90.f);
+    disc(bokeh, {rng.range(0, W), rng.range(0, H)}, r, rng.range(0.05f, 0.16f), 3.f);
+  }
+  boxBlur(bokeh, 4, 3, false);
+  parallelRows(H, [&](int y) {
+    for (int x = 0; x < W; ++x) {
+      float b = bokeh.px(x, y)[0];
+      p.set(x, y, screen(p.get(x, y), hex(0x9fd8e0) * b) * vignette(x, y, 0.35f));
+    }
+  });
+  return p;
+}
+
+}  // namespace genpics

@@ -1,0 +1,149 @@
+// The parallax backdrop and the pebble-and-sky reflection cube map.
+#include <cmath>
+
+#include "noise.hpp"
+#include "pictures.hpp"
+
+namespace genpics {
+
+Pic parallaxBackdrop() {
+  // Mostly dark, with thin bright filaments and sparks; every layer is periodic over the tile.
+  const int n = kParallaxSize;
+  Pic p(n, n, 3);
+  parallelRows(n, [&](int y) {
+    for (int x = 0; x < n; ++x) {
+      float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+      float warpX = 0.35f * fbm2(u * 3.f, v * 3.f, 31, 3, 0.5f, 3, 3);
+      float warpY = 0.35f * fbm2(u * 3.f + 7.f, v * 3.f + 1.f, 32, 3, 0.5f, 3, 3);
+      float fil = ridged2(u * 5.f + warpX, v * 5.f + warpY, 33, 6, 2.f, 5, 5);
+      float lines = std::pow(fil, 7.f);
+      float fine = std::pow(ridged2(u * 12.f + 2.f * warpY, v * 12.f + 2.f * warpX, 34, 4, 2.f, 12, 12), 10.f);
+      float haze = 0.5f + 0.5f * fbm2(u * 4.f, v * 4.f, 35, 5, 0.55f, 4, 4);
+      Cell sc = worley2(u * 48.f, v * 48.f, 36, 0.9f, 48, 48);
+      float lit = unit(hash32(sc.id)) < 0.12f ? 1.f : 0.f;
+      float spark = lit * (std::exp(-sc.f1 * sc.f1 / 0.004f) + 0.25f * std::exp(-sc.f1 * sc.f1 / 0.05f)) *
+                    (0.4f + 0.6f * unit(hash32(sc.id + 7u)));
+      float hueMix = 0.5f + 0.5f * fbm2(u * 2.f + 11.f, v * 2.f, 37, 3, 0.5f, 2, 2);
+      Rgb base = mix(hex(0x05030f), hex(0x0b1530), haze * haze);
+      Rgb lineCol = mix(hex(0x6fa8ff), hex(0xd18cff), hueMix);
+      Rgb c = base + lineCol * (0.9f * lines * (0.4f + 0.8f * haze)) + hex(0x9fd4ff) * (0.35f * fine * haze) +
+              Rgb{1.f, 0.95f, 0.9f} * spark;
+      p.set(x, y, {clamp01(c.r), clamp01(c.g), clamp01(c.b)});
+    }
+  });
+  return p;
+}
+
+namespace {
+
+struct V3 {
+  float x, y, z;
+};
+inline V3 norm3(V3 a) {
+  float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  return {a.x / l, a.y / l, a.z / l};
+}
+inline float dot3(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+const V3 kSun = norm3({0.45f, 0.52f, -0.72f});
+const V3 kLamp = norm3({-0.75f, 0.22f, 0.62f});
+const Rgb kHorizon = hex(0xdfe6ef);
+const Rgb kZenith = hex(0x2f64c4);
+
+// Lights and glow in the air, the same above and below the horizon.
+Rgb lights(V3 d) {
+  float cs = dot3(d, kSun), cl = dot3(d, kLamp);
+  float sun = smoothstep(0.99955f, 0.99975f, cs) * 6.f + std::pow(std::max(cs, 0.f), 300.f) * 1.5f +
+              std::pow(std::max(cs, 0.f), 12.f) * 0.25f;
+  float lamp = smoothstep(0.9990f, 0.9994f, cl) * 4.f + std::pow(std::max(cl, 0.f), 120.f) * 0.8f;
+  return Rgb{1.f, 0.96f, 0.88f} * sun + Rgb{1.f, 0.7f, 0.4f} * lamp;
+}
+
+Rgb sky(V3 d) {
+  float h = std::max(d.y, 0.f);
+  Rgb c = mix(kHorizon, kZenith, std::pow(h, 0.55f));
+  // Clouds on a plane above, thinning towards the horizon where they would alias.
+  float k = 1.f / (h + 0.12f);
+  float n = fbm2(d.x * k * 1.3f + 20.f, d.z * k * 1.3f + 20.f, 7100, 6, 0.5f);
+  float cloud = smoothstep(0.05f, 0.55f, n) * smoothstep(0.0f, 0.18f, h);
+  float lit = 0.75f + 0.25f * std::max(0.f, dot3(d, kSun));
+  c = mix(c, Rgb{0.97f, 0.97f, 0.99f} * lit, cloud * 0.85f);
+  return c;
+}
+
+// Height of a pebble at a point of the ground plane (0 in the gaps).
+float pebbleHeight(float x, float z, uint32_t& id) {
+  Cell c = worley2(x, z, 7200, 0.95f);
+  id = c.id;
+  float gap = c.f2 - c.f1;
+  return std::sqrt(clamp01(gap * 2.4f)) * smoothstep(0.02f, 0.09f, gap);
+}
+
+Rgb ground(V3 d) {
+  float g = -d.y;
+  if (g < 1e-4f) return kHorizon;
+  float px = d.x / g, pz = d.z / g;  // point on the ground plane one unit below the eye
+  float dist = std::sqrt(px * px + pz * pz);
+  float fog = std::exp(-dist * 0.09f);
+  if (fog < 0.002f) return kHorizon;
+  const float scale = 7.f;
+  float x = px * scale, z = pz * scale;
+  uint32_t id;
+  float h = pebbleHeight(x, z, id);
+  uint32_t idx, idz;
+  const float e = 0.03f;
+  float hx = pebbleHeight(x + e, z, idx), hz = pebbleHeight(x, z + e, idz);
+  V3 n = norm3({-(hx - h) / e * 0.35f, 1.f, -(hz - h) / e * 0.35f});
+  static const Rgb stones[] = {hex(0x8c8478), hex(0xb8ad9a), hex(0x6e6a66), hex(0x9a7a62),
+                               hex(0xc9c2b5), hex(0x5c6670), hex(0xa58f7a), hex(0x7d7468)};
+  Rgb stone = stones[id % 8u] * (0.85f + 0.3f * unit(hash32(id)));
+  stone = stone * (0.9f + 0.1f * fbm2(x * 6.f, z * 6.f, 7300, 2));
+  Rgb sand = hex(0x3a3128);
+  float diffuse = std::max(0.f, dot3(n, kSun)) * 1.0f + std::max(0.f, dot3(n, kLamp)) * 0.35f + 0.35f;
+  float spec = std::pow(std::max(0.f, dot3(norm3({kSun.x - d.x, kSun.y - d.y, kSun.z - d.z}), n)), 40.f) * 0.35f;
+  Rgb c = mix(sand * (0.6f + 0.4f * diffuse), stone * diffuse + Rgb{1, 1, 1} * spec, smoothstep(0.0f, 0.25f, h));
+  return mix(kHorizon, c, fog);
+}
+
+Rgb environment(V3 d) {
+  Rgb c = d.y >= 0.f ? sky(d) : ground(d);
+  c = c + lights(d);
+  return {clamp01(c.r), clamp01(c.g), clamp01(c.b)};
+}
+
+// Direction through face point (s, t), both -1..1, with GL's cube-map orientation.
+V3 faceDir(int face, float s, float t) {
+  switch (face) {
+    case 0: return {1.f, -t, -s};
+    case 1: return {-1.f, -t, s};
+    case 2: return {s, 1.f, t};
+    case 3: return {s, -1.f, -t};
+    case 4: return {s, -t, 1.f};
+    default: return {-s, -t, -1.f};
+  }
+}
+
+}  // namespace
+
+Pic cubeFace(int face) {
+  const int n = kCubeFace;
+  Pic p(n, n, 3);
+  // Corner-aligned: the first and last texel of a row lie on the cube's edges, so the texels
+  // two faces share along an edge see the same directions.
+  const float c = (n - 1) * 0.5f;
+  parallelRows(n, [&](int j) {
+    for (int i = 0; i < n; ++i) {
+      Rgb acc{};
+      // 2 x 2 samples per texel, symmetric about its centre.
+      for (int sj = 0; sj < 2; ++sj)
+        for (int si = 0; si < 2; ++si) {
+          float s = (i - c + (si - 0.5f) * 0.5f) / c, t = (j - c + (sj - 0.5f) * 0.5f) / c;
+          acc = acc + environment(norm3(faceDir(face, s, t)));
+        }
+      p.set(i, j, acc * 0.25f);
+    }
+  });
+  return p;
+}
+
+}  // namespace genpics
