@@ -38,28 +38,31 @@ void stars(Pic& p, uint32_t seed, int count, Rgb tint, float maxBright) {
   });
 }
 
-// 0: nebula, domain-warped clouds with a star field.
+// 0: nebula: glowing gas around a bright core, dark dust lanes, a star field.
 Pic nebula(int variant) {
   static const std::vector<Rgb> pal[2] = {
-      {hex(0x05030f), hex(0x1b0b3a), hex(0x5a1770), hex(0xc0367a), hex(0xff9a5c), hex(0xfff1c9)},
-      {hex(0x010a0c), hex(0x06303a), hex(0x0f6b63), hex(0x3fb58a), hex(0xc6f0a8), hex(0xf8fff0)}};
+      {hex(0x020108), hex(0x1a0830), hex(0x5c1a6e), hex(0xc2407a), hex(0xff9b63), hex(0xfff0d0)},
+      {hex(0x010608), hex(0x062a33), hex(0x0d6466), hex(0x35a890), hex(0xb8eab0), hex(0xf4fff0)}};
   const auto& stops = pal[variant & 1];
   uint32_t seed = 1000u + static_cast<uint32_t>(variant) * 31u;
+  Pt core = variant ? Pt{W * 0.3f, H * 0.58f} : Pt{W * 0.62f, H * 0.42f};
   Pic p(W, H, 3);
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
-      float u = x / kUnit / 4.f, v = y / kUnit / 4.f;
-      float qx = fbm2(u, v, seed, 5, 0.5f), qy = fbm2(u + 5.2f, v + 1.3f, seed + 1, 5, 0.5f);
-      float rx = fbm2(u + 3.f * qx + 1.7f, v + 3.f * qy + 9.2f, seed + 2, 5, 0.5f);
-      float ry = fbm2(u + 3.f * qx + 8.3f, v + 3.f * qy + 2.8f, seed + 3, 5, 0.5f);
-      float d = fbm2(u + 3.f * rx, v + 3.f * ry, seed + 4, 6, 0.55f);
-      float t = clamp01(0.5f + 0.9f * d + 0.25f * (std::sqrt(rx * rx + ry * ry) - 0.3f));
-      Rgb c = gradient(stops, t * t * 1.1f);
+      float u = x / 520.f, v = y / 520.f;
+      float qx = fbm2(u, v, seed, 4), qy = fbm2(u + 5.2f, v + 1.3f, seed + 1, 4);
+      float d = fbm2(u + 1.1f * qx, v + 1.1f * qy, seed + 4, 7, 0.55f);
+      float r = std::hypot(x - core.x, y - core.y) / H;
+      float glow = std::exp(-r * 3.2f);
+      float gas = smoothstep(-0.35f, 0.75f, d + 0.35f * glow);
+      float dust = std::pow(ridged2(u * 1.7f + qx, v * 1.7f + qy, seed + 6, 5, 2.f), 3.f);
+      float density = gas * gas * (0.35f + 0.9f * glow) * (1.f - 0.65f * dust * gas);
+      Rgb c = gradient(stops, clamp01(density * 1.15f + 0.55f * glow * glow));
       c = c * vignette(x, y, 0.5f);
       p.set(x, y, c);
     }
   });
-  stars(p, seed + 7, 700, variant ? hex(0xe0fff4) : hex(0xfff0f8), 1.f);
+  stars(p, seed + 7, 900, variant ? hex(0xe0fff4) : hex(0xfff0f8), 1.f);
   return p;
 }
 
@@ -199,7 +202,7 @@ Pic aurora(int variant) {
         float along = x / kUnit;
         float rays = 0.55f + 0.45f * fbm2(along * 2.5f + 0.7f * fbm2(along * 0.3f, v, s + 2, 2), v * 0.4f, s + 1, 4);
         float above = base - v;  // the curtain hangs upwards from its lower edge
-        float curtain = above > 0.f ? std::exp(-above / (0.16f + 0.05f * k)) * smoothstep(0.f, 0.015f, above) : std::exp(above / 0.01f) * 0.3f;
+        float curtain = above > 0.f ? std::exp(-above / (0.16f + 0.05f * k)) * smoothstep(0.f, 0.03f, above) : std::exp(above / 0.015f) * 0.3f;
         float tcol = clamp01(above / 0.35f);
         acc = acc + mix(low, high, tcol) * (curtain * rays * (0.8f - 0.2f * k));
       }
@@ -240,20 +243,23 @@ Pic truchet(int variant) {
   return p;
 }
 
-// 7: demo-scene plasma in sunset colours.
+// 7: demo-scene plasma in sunset colours, with soft contour bands.
 Pic plasma(int variant) {
   Pic p(W, H, 3);
   (void)variant;
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
-      float u = x / 160.f, v = y / 160.f;
-      float f = std::sin(u * 1.3f + 0.5f) + std::sin(v * 1.7f + std::sin(u * 0.7f) * 1.5f) +
-                std::sin((u + v) * 0.9f) + std::sin(std::hypot(u - 5.f, v - 1.5f) * 1.6f);
-      f += 0.6f * fbm2(u * 0.5f, v * 0.5f, 8000, 3);
+      float u = x / 95.f, v = y / 95.f;
+      float wu = u + 0.8f * fbm2(u * 0.25f, v * 0.25f, 8000, 3), wv = v + 0.8f * fbm2(u * 0.25f + 4.f, v * 0.25f, 8001, 3);
+      float f = std::sin(wu * 0.9f + 0.5f) + std::sin(wv * 1.1f + std::sin(wu * 0.5f) * 1.5f) +
+                std::sin((wu + wv) * 0.6f) + std::sin(std::hypot(wu - 7.f, wv - 2.5f) * 1.2f);
       float t = 0.5f + 0.125f * f;
-      Rgb c = cosPalette(t, {0.5f, 0.28f, 0.25f}, {0.5f, 0.3f, 0.25f}, {1.f, 1.f, 1.f}, {0.0f, 0.12f, 0.25f});
-      c = c * (0.65f + 0.35f * smoothstep(0.f, 1.f, t));
-      p.set(x, y, Rgb{clamp01(c.r), clamp01(c.g), clamp01(c.b)} * vignette(x, y, 0.45f));
+      Rgb c = gradient({hex(0x1a0533), hex(0x5c0f4a), hex(0xb3224a), hex(0xf05a28), hex(0xffb43c), hex(0xfff0a0),
+                        hex(0xffb43c), hex(0xf05a28), hex(0x8a1846), hex(0x1a0533)},
+                       std::fmod(t * 1.6f + 10.f, 1.f));
+      float band = 0.5f + 0.5f * std::cos(t * 1.6f * kTau * 6.f);
+      c = c * (0.88f + 0.12f * band);
+      p.set(x, y, c * vignette(x, y, 0.45f));
     }
   });
   return p;

@@ -9,26 +9,44 @@ namespace genpics {
 Pic parallaxBackdrop() {
   // Mostly dark, with thin bright filaments and sparks; every layer is periodic over the tile.
   const int n = kParallaxSize;
+  // The slow fields (warp, haze, tint) on a coarse periodic grid, sampled bilinearly.
+  const int g = 256;
+  Pic slow(g, g, 4);
+  parallelRows(g, [&](int y) {
+    for (int x = 0; x < g; ++x) {
+      float u = static_cast<float>(x) / g, v = static_cast<float>(y) / g;
+      float* p = slow.px(x, y);
+      p[0] = 0.35f * fbm2(u * 3.f, v * 3.f, 31, 4, 0.5f, 3, 3);
+      p[1] = 0.35f * fbm2(u * 3.f + 7.f, v * 3.f + 1.f, 32, 4, 0.5f, 3, 3);
+      p[2] = 0.5f + 0.5f * fbm2(u * 4.f, v * 4.f, 35, 5, 0.55f, 4, 4);
+      p[3] = clamp01(0.5f + 0.8f * fbm2(u * 2.f + 11.f, v * 2.f, 37, 3, 0.5f, 2, 2));
+    }
+  });
+  const float k = static_cast<float>(g) / n;
   Pic p(n, n, 3);
   parallelRows(n, [&](int y) {
     for (int x = 0; x < n; ++x) {
       float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-      float warpX = 0.35f * fbm2(u * 3.f, v * 3.f, 31, 3, 0.5f, 3, 3);
-      float warpY = 0.35f * fbm2(u * 3.f + 7.f, v * 3.f + 1.f, 32, 3, 0.5f, 3, 3);
-      float fil = ridged2(u * 5.f + warpX, v * 5.f + warpY, 33, 6, 2.f, 5, 5);
-      float lines = std::pow(fil, 7.f);
-      float fine = std::pow(ridged2(u * 12.f + 2.f * warpY, v * 12.f + 2.f * warpX, 34, 4, 2.f, 12, 12), 10.f);
-      float haze = 0.5f + 0.5f * fbm2(u * 4.f, v * 4.f, 35, 5, 0.55f, 4, 4);
-      Cell sc = worley2(u * 48.f, v * 48.f, 36, 0.9f, 48, 48);
-      float lit = unit(hash32(sc.id)) < 0.12f ? 1.f : 0.f;
-      float spark = lit * (std::exp(-sc.f1 * sc.f1 / 0.004f) + 0.25f * std::exp(-sc.f1 * sc.f1 / 0.05f)) *
-                    (0.4f + 0.6f * unit(hash32(sc.id + 7u)));
-      float hueMix = 0.5f + 0.5f * fbm2(u * 2.f + 11.f, v * 2.f, 37, 3, 0.5f, 2, 2);
-      Rgb base = mix(hex(0x05030f), hex(0x0b1530), haze * haze);
-      Rgb lineCol = mix(hex(0x6fa8ff), hex(0xd18cff), hueMix);
-      Rgb c = base + lineCol * (0.9f * lines * (0.4f + 0.8f * haze)) + hex(0x9fd4ff) * (0.35f * fine * haze) +
-              Rgb{1.f, 0.95f, 0.9f} * spark;
-      p.set(x, y, {clamp01(c.r), clamp01(c.g), clamp01(c.b)});
+      float sx = x * k, sy = y * k;
+      float warpX = slow.sampleWrap(sx, sy, 0), warpY = slow.sampleWrap(sx, sy, 1);
+      float haze = slow.sampleWrap(sx, sy, 2), hueMix = slow.sampleWrap(sx, sy, 3);
+      float fil = ridged2(u * 5.f + warpX, v * 5.f + warpY, 33, 5, 2.f, 5, 5);
+      float f2 = fil * fil, lines = f2 * f2 * f2;
+      float r = ridged2(u * 12.f + 2.f * warpY, v * 12.f + 2.f * warpX, 34, 3, 2.f, 12, 12);
+      float r3 = r * r * r, fine = r3 * r3 * r3 * r3;
+      Cell sc = worley2(u * 40.f, v * 40.f, 36, 0.95f, 40, 40);
+      float pick = unit(hash32(sc.id));
+      float size = 0.002f + 0.01f * std::pow(unit(hash32(sc.id + 3u)), 3.f);
+      float spark = pick < 0.14f ? (std::exp(-sc.f1 * sc.f1 / size) + 0.2f * std::exp(-sc.f1 * sc.f1 / (size * 12.f))) *
+                                       (0.45f + 0.55f * unit(hash32(sc.id + 7u)))
+                                 : 0.f;
+      Rgb base = mix(hex(0x020107), hex(0x0a1028), haze * haze);
+      Rgb lineCol = mix(hex(0x5f9cff), hex(0xe08cff), hueMix);
+      Rgb c = base + lineCol * (1.6f * lines * (0.3f + haze)) + hex(0xbfe6ff) * (0.7f * fine * haze) +
+              Rgb{1.f, 0.95f, 0.9f} * (1.2f * spark);
+      p.set(x, y, {softClip(c.r * 1.4f) / 0.7534f, softClip(c.g * 1.4f) / 0.7534f, softClip(c.b * 1.4f) / 0.7534f});
+      float* q = p.px(x, y);
+      for (int ch = 0; ch < 3; ++ch) q[ch] = clamp01(q[ch]);
     }
   });
   return p;
@@ -71,12 +89,15 @@ Rgb sky(V3 d) {
   return c;
 }
 
-// Height of a pebble at a point of the ground plane (0 in the gaps).
+// Height of a pebble at a point of the ground plane (0 in the gaps). The ratio of the two
+// nearest distances has round contours, so the stones come out as rounded pebbles.
 float pebbleHeight(float x, float z, uint32_t& id) {
   Cell c = worley2(x, z, 7200, 0.95f);
   id = c.id;
-  float gap = c.f2 - c.f1;
-  return std::sqrt(clamp01(gap * 2.4f)) * smoothstep(0.02f, 0.09f, gap);
+  float q = 2.f * c.f1 / (c.f1 + c.f2 + 1e-6f);  // 0 at the stone's centre, 1 on the cell border
+  float r = 0.78f + 0.1f * unit(hash32(c.id + 5u));
+  float e = clamp01(q / r);
+  return std::sqrt(clamp01(1.f - e * e)) * (0.7f + 0.3f * unit(hash32(c.id + 9u)));
 }
 
 Rgb ground(V3 d) {
@@ -86,14 +107,14 @@ Rgb ground(V3 d) {
   float dist = std::sqrt(px * px + pz * pz);
   float fog = std::exp(-dist * 0.09f);
   if (fog < 0.002f) return kHorizon;
-  const float scale = 7.f;
+  const float scale = 4.5f;
   float x = px * scale, z = pz * scale;
   uint32_t id;
   float h = pebbleHeight(x, z, id);
   uint32_t idx, idz;
   const float e = 0.03f;
   float hx = pebbleHeight(x + e, z, idx), hz = pebbleHeight(x, z + e, idz);
-  V3 n = norm3({-(hx - h) / e * 0.35f, 1.f, -(hz - h) / e * 0.35f});
+  V3 n = norm3({-(hx - h) / e * 0.25f, 1.f, -(hz - h) / e * 0.25f});
   static const Rgb stones[] = {hex(0x8c8478), hex(0xb8ad9a), hex(0x6e6a66), hex(0x9a7a62),
                                hex(0xc9c2b5), hex(0x5c6670), hex(0xa58f7a), hex(0x7d7468)};
   Rgb stone = stones[id % 8u] * (0.85f + 0.3f * unit(hash32(id)));
@@ -101,7 +122,7 @@ Rgb ground(V3 d) {
   Rgb sand = hex(0x3a3128);
   float diffuse = std::max(0.f, dot3(n, kSun)) * 1.0f + std::max(0.f, dot3(n, kLamp)) * 0.35f + 0.35f;
   float spec = std::pow(std::max(0.f, dot3(norm3({kSun.x - d.x, kSun.y - d.y, kSun.z - d.z}), n)), 40.f) * 0.35f;
-  Rgb c = mix(sand * (0.6f + 0.4f * diffuse), stone * diffuse + Rgb{1, 1, 1} * spec, smoothstep(0.0f, 0.25f, h));
+  Rgb c = mix(sand * (0.5f + 0.3f * diffuse), stone * diffuse + Rgb{1, 1, 1} * spec, smoothstep(0.0f, 0.12f, h));
   return mix(kHorizon, c, fog);
 }
 

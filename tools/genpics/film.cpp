@@ -148,22 +148,23 @@ void specks(Pic& m) {
       float ang, w;
       int depth;
     };
-    std::vector<Branch> todo{{{ox + 60, oy + 70}, 0.75f, 1.6f, 0}};
+    std::vector<Branch> todo{{{ox + 48, oy + 58}, 0.8f, 1.7f, 0}};
     while (!todo.empty()) {
       Branch b = todo.back();
       todo.pop_back();
       Pt p = b.p;
-      int steps = 12 - 3 * b.depth;
+      int steps = 24 - 7 * b.depth;
       for (int i = 0; i < steps; ++i) {
-        b.ang += rng.range(-0.45f, 0.45f);
-        Pt q{p.x + 9.f * std::cos(b.ang), p.y + 9.f * std::sin(b.ang)};
+        b.ang += rng.range(-0.4f, 0.4f);
+        b.ang = 0.8f + 0.85f * (b.ang - 0.8f);  // keep the crack's general direction
+        Pt q{p.x + 7.f * std::cos(b.ang), p.y + 7.f * std::sin(b.ang)};
         q.x = std::min(std::max(q.x, ox + 34.f), ox + 222.f);
         q.y = std::min(std::max(q.y, oy + 34.f), oy + 222.f);
-        float w1 = b.w * 0.93f;
+        float w1 = std::max(0.45f, b.w * 0.96f);
         strokeSegment(m, p, q, b.w, w1, 1.f, 1.f);
         b.w = w1;
         p = q;
-        if (b.depth < 2 && rng.f() < 0.22f) todo.push_back({p, b.ang + (rng.f() < 0.5f ? -0.9f : 0.9f), b.w * 0.7f, b.depth + 1});
+        if (b.depth < 2 && rng.f() < 0.2f) todo.push_back({p, b.ang + (rng.f() < 0.5f ? -0.9f : 0.9f), b.w * 0.75f, b.depth + 1});
       }
     }
   }
@@ -235,10 +236,12 @@ void blots(Pic& m) {
   });
   // Cell 14: a chemical stain with contour lines.
   paintCell(m, 2, row0 + 1, [&](float u, float v) {
-    float n = fbm2(u * 1.6f + 2, v * 1.6f + 6, 141, 5) + 0.9f * gauss(u * u + v * v, 0.35f) - 0.35f;
-    float body = smoothstep(0.0f, 0.25f, n) * 0.45f;
-    float lines = std::exp(-std::pow(std::fmod(std::fabs(n) * 9.f, 1.f) - 0.5f, 2.f) * 60.f) * smoothstep(-0.05f, 0.1f, n);
-    return window(u, v) * (body + 0.55f * lines);
+    float a = std::atan2(v, u);
+    float d = std::sqrt(u * u + v * v) * (1.f + 0.3f * fbm2(std::cos(a) * 1.4f + 2, std::sin(a) * 1.4f + 6, 141, 4));
+    float n = 0.5f - d + 0.08f * fbm2(u * 3.f + 1.f, v * 3.f + 2.f, 142, 3);  // positive inside
+    float body = smoothstep(0.0f, 0.2f, n) * 0.35f;
+    float lines = std::exp(-std::pow(std::fmod(n * 14.f + 10.f, 1.f) - 0.5f, 2.f) * 40.f) * smoothstep(-0.01f, 0.03f, n);
+    return window(u, v) * (body + 0.5f * lines * (1.f - smoothstep(0.25f, 0.45f, n)));
   });
   // Cell 15: a comet-like smear.
   paintCell(m, 3, row0 + 1, [&](float u, float v) {

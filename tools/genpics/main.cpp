@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -74,8 +75,9 @@ std::vector<unsigned char> encode(const std::string& name, const Bytes& b) {
   int ok = 0;
   if (endsWith(name, ".jpg"))
     ok = stbi_write_jpg_to_func(appendBytes, &out, b.w, b.h, b.c, b.v.data(), 92);
-  else
+  else {
     ok = stbi_write_png_to_func(appendBytes, &out, b.w, b.h, b.c, b.v.data(), b.w * b.c);
+  }
   if (!ok || out.empty()) throw std::runtime_error("encoding " + name + " failed");
   return out;
 }
@@ -102,12 +104,25 @@ int generate(const std::string& dir, const std::set<std::string>& only) {
     return 2;
   }
   // Each picture is drawn with all worker threads; the files are then encoded side by side.
+  const bool verbose = std::getenv("GENPICS_VERBOSE") != nullptr;
+  // One fixed row filter (Sub) instead of trying all five per row: nearly the same size for
+  // these pictures at half the encoding time. Set before any encoder thread starts.
+  stbi_write_force_png_filter = 1;
   std::vector<Bytes> pixels(todo.size());
   for (size_t i = 0; i < todo.size(); ++i) {
+    auto a = std::chrono::steady_clock::now();
     Pic p = todo[i]->make(todo[i]->arg);
-    pixels[i] = quantise(p, todo[i]->dither, static_cast<uint32_t>(i) * 7919u + 1u);
+    // The dither seed depends on the file name only, so a picture comes out the same
+    // whether it is made alone or with the others.
+    uint32_t seed = 1u;
+    for (char ch : todo[i]->name) seed = seed * 131u + static_cast<unsigned char>(ch);
+    pixels[i] = quantise(p, todo[i]->dither, seed);
+    if (verbose)
+      std::printf("  draw   %-28s %6.3f s\n", todo[i]->name.c_str(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
   }
   std::vector<std::string> errors(todo.size());
+  auto e0 = std::chrono::steady_clock::now();
   parallelTasks(static_cast<int>(todo.size()), [&](int i) {
     try {
       writeFile(dir + "/" + todo[i]->name, encode(todo[i]->name, pixels[i]));
@@ -115,6 +130,9 @@ int generate(const std::string& dir, const std::set<std::string>& only) {
       errors[i] = e.what();
     }
   });
+  if (verbose)
+    std::printf("  encode all                          %6.3f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - e0).count());
   for (const auto& e : errors)
     if (!e.empty()) {
       std::fprintf(stderr, "genpics: %s\n", e.c_str());

@@ -117,7 +117,7 @@ float ridged2(float x, float y, uint32_t seed, int octaves, float sharpness, int
   float sum = 0.f, amp = 1.f, norm = 0.f, weight = 1.f;
   for (int o = 0; o < octaves; ++o) {
     float n = 1.f - std::fabs(gnoise2(x, y, seed + static_cast<uint32_t>(o) * 7919u, px, py));
-    n = std::pow(n, sharpness);
+    n = sharpness == 2.f ? n * n : std::pow(n, sharpness);
     sum += amp * n * weight;
     weight = n;
     norm += amp;

@@ -31,9 +31,34 @@ void knot(Pic& m, int p, int q, float cx, float cy, float size, float tilt, floa
   strokePolyline(m, pts, rad, inten);
 }
 
+// Wide soft glow of a mask: blurred at a quarter of the size (a glow has no fine detail),
+// then scaled back up bilinearly.
 Pic glowOf(const Pic& m, int radius) {
-  Pic g = m;
-  boxBlur(g, radius, 3, false);
+  const int f = 4;
+  Pic small(m.w / f, m.h / f, 1);
+  parallelRows(small.h, [&](int y) {
+    for (int x = 0; x < small.w; ++x) {
+      float s = 0.f;
+      for (int j = 0; j < f; ++j)
+        for (int i = 0; i < f; ++i) s += m.px(x * f + i, y * f + j)[0];
+      small.px(x, y)[0] = s / (f * f);
+    }
+  });
+  boxBlur(small, std::max(1, radius / f), 3, false);
+  Pic g(m.w, m.h, 1);
+  parallelRows(m.h, [&](int y) {
+    float sy = std::min(std::max((y + 0.5f) / f - 0.5f, 0.f), small.h - 1.001f);
+    int y0 = static_cast<int>(sy);
+    float ay = sy - y0;
+    for (int x = 0; x < m.w; ++x) {
+      float sx = std::min(std::max((x + 0.5f) / f - 0.5f, 0.f), small.w - 1.001f);
+      int x0 = static_cast<int>(sx);
+      float ax = sx - x0;
+      float a = small.px(x0, y0)[0] + (small.px(x0 + 1, y0)[0] - small.px(x0, y0)[0]) * ax;
+      float b = small.px(x0, y0 + 1)[0] + (small.px(x0 + 1, y0 + 1)[0] - small.px(x0, y0 + 1)[0]) * ax;
+      g.px(x, y)[0] = a + (b - a) * ay;
+    }
+  });
   return g;
 }
 
@@ -42,7 +67,7 @@ struct Look {
 };
 
 Pic compose(const Look& look, const Pic& wire, const Pic& text, float bgRadius) {
-  Pic wireGlow = glowOf(wire, 10), textGlowWide = glowOf(text, 28), textGlowNear = glowOf(text, 6);
+  Pic wireGlow = glowOf(wire, 12), textGlowWide = glowOf(text, 28), textGlowNear = glowOf(text, 8);
   Pic p(W, H, 3);
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
