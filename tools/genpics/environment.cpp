@@ -155,10 +155,12 @@ Pic cubeFace(int face) {
   parallelRows(n, [&](int j) {
     for (int i = 0; i < n; ++i) {
       Rgb acc{};
-      // 2 x 2 samples per texel, symmetric about its centre.
+      // 2 x 2 samples per texel, symmetric about its centre; border texels keep their samples
+      // on the edge line itself, so the neighbouring face sees exactly the same directions.
+      const float ki = (i == 0 || i == n - 1) ? 0.f : 0.5f, kj = (j == 0 || j == n - 1) ? 0.f : 0.5f;
       for (int sj = 0; sj < 2; ++sj)
         for (int si = 0; si < 2; ++si) {
-          float s = (i - c + (si - 0.5f) * 0.5f) / c, t = (j - c + (sj - 0.5f) * 0.5f) / c;
+          float s = (i - c + (si - 0.5f) * ki) / c, t = (j - c + (sj - 0.5f) * kj) / c;
           acc = acc + environment(norm3(faceDir(face, s, t)));
         }
       p.set(i, j, acc * 0.25f);
