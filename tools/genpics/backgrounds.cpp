@@ -186,7 +186,7 @@ Pic halftone(int variant) {
   return p;
 }
 
-// 5: aurora curtains over a night sky.
+// 5: aurora curtains over a night sky: bright, folded lower edges and rays fading upwards.
 Pic aurora(int variant) {
   Rgb low = variant ? hex(0x46f0e0) : hex(0x3dff8f), high = variant ? hex(0xff5fc8) : hex(0x8a4dff);
   uint32_t seed = 6000u + static_cast<uint32_t>(variant);
@@ -196,17 +196,20 @@ Pic aurora(int variant) {
       float v = y / static_cast<float>(H);
       Rgb sky = mix(hex(0x02030c), variant ? hex(0x1a0c2a) : hex(0x0a1630), std::pow(v, 1.5f));
       Rgb acc{};
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < 2; ++k) {
         uint32_t s = seed + static_cast<uint32_t>(k) * 11u;
-        float base = 0.55f + 0.12f * k + 0.16f * fbm2(x / 420.f + k * 3.f, 0.5f, s, 4);
-        float along = x / kUnit;
-        float rays = 0.55f + 0.45f * fbm2(along * 2.5f + 0.7f * fbm2(along * 0.3f, v, s + 2, 2), v * 0.4f, s + 1, 4);
-        float above = base - v;  // the curtain hangs upwards from its lower edge
-        float curtain = above > 0.f ? std::exp(-above / (0.16f + 0.05f * k)) * smoothstep(0.f, 0.03f, above) : std::exp(above / 0.015f) * 0.3f;
-        float tcol = clamp01(above / 0.35f);
-        acc = acc + mix(low, high, tcol) * (curtain * rays * (0.8f - 0.2f * k));
+        float fx = x / 520.f + k * 3.f;
+        float edge = (k ? 0.5f : 0.68f) + 0.14f * fbm2(fx, 0.5f, s, 4) + 0.025f * std::sin(x / 37.f + k + 3.f * fbm2(fx * 2.f, 1.5f, s + 4, 2));
+        float along = x / kUnit + 0.8f * fbm2(fx * 0.7f, v * 0.8f, s + 2, 2);
+        float ray = 0.5f + 0.5f * fbm2(along * 3.f, v * 0.5f, s + 1, 4);
+        ray = ray * ray * 1.6f;
+        float above = edge - v;  // height above the curtain's lower edge
+        float curtain = above > 0.f ? std::exp(-above / (0.22f - 0.06f * k)) * ray + 0.5f * std::exp(-above / 0.018f)
+                                    : std::exp(above / 0.006f);
+        float tcol = clamp01(above / 0.3f);
+        acc = acc + mix(low, high, tcol) * (curtain * (k ? 0.55f : 0.85f));
       }
-      Rgb c = screen(sky, acc * 0.95f);
+      Rgb c = screen(sky, acc);
       p.set(x, y, c * vignette(x, y, 0.35f));
     }
   });
@@ -249,12 +252,12 @@ Pic plasma(int variant) {
   (void)variant;
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
-      float u = x / 95.f, v = y / 95.f;
+      float u = x / 58.f, v = y / 58.f;
       float wu = u + 0.8f * fbm2(u * 0.25f, v * 0.25f, 8000, 3), wv = v + 0.8f * fbm2(u * 0.25f + 4.f, v * 0.25f, 8001, 3);
       float f = std::sin(wu * 0.9f + 0.5f) + std::sin(wv * 1.1f + std::sin(wu * 0.5f) * 1.5f) +
                 std::sin((wu + wv) * 0.6f) + std::sin(std::hypot(wu - 7.f, wv - 2.5f) * 1.2f);
       float t = 0.5f + 0.125f * f;
-      Rgb c = gradient({hex(0x1a0533), hex(0x5c0f4a), hex(0xb3224a), hex(0xf05a28), hex(0xffb43c), hex(0xfff0a0),
+      Rgb c = gradient({hex(0x1a0533), hex(0x5c0f4a), hex(0xb3224a), hex(0xf05a28), hex(0xffb43c), hex(0xffe48c),
                         hex(0xffb43c), hex(0xf05a28), hex(0x8a1846), hex(0x1a0533)},
                        std::fmod(t * 1.6f + 10.f, 1.f));
       float band = 0.5f + 0.5f * std::cos(t * 1.6f * kTau * 6.f);

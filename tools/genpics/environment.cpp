@@ -118,8 +118,10 @@ Rgb ground(V3 d) {
   static const Rgb stones[] = {hex(0x8c8478), hex(0xb8ad9a), hex(0x6e6a66), hex(0x9a7a62),
                                hex(0xc9c2b5), hex(0x5c6670), hex(0xa58f7a), hex(0x7d7468)};
   Rgb stone = stones[id % 8u] * (0.85f + 0.3f * unit(hash32(id)));
-  stone = stone * (0.9f + 0.1f * fbm2(x * 6.f, z * 6.f, 7300, 2));
-  Rgb sand = hex(0x3a3128);
+  // Grain of the stone: a soft mottle and small darker flecks.
+  float fleck = smoothstep(0.35f, 0.6f, gnoise2(x * 40.f, z * 40.f, 7301));
+  stone = stone * ((0.88f + 0.14f * fbm2(x * 6.f, z * 6.f, 7300, 2)) * (1.f - 0.25f * fleck));
+  Rgb sand = hex(0x3a3128) * (0.7f + 0.3f * (1.f + gnoise2(x * 25.f, z * 25.f, 7302)));  // grit
   float diffuse = std::max(0.f, dot3(n, kSun)) * 1.0f + std::max(0.f, dot3(n, kLamp)) * 0.35f + 0.35f;
   float spec = std::pow(std::max(0.f, dot3(norm3({kSun.x - d.x, kSun.y - d.y, kSun.z - d.z}), n)), 40.f) * 0.35f;
   Rgb c = mix(sand * (0.5f + 0.3f * diffuse), stone * diffuse + Rgb{1, 1, 1} * spec, smoothstep(0.0f, 0.12f, h));

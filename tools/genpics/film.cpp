@@ -283,7 +283,11 @@ Pic stripeAtlas() {
         switch (k) {
           case 0: v = line(dx, 0.8f) * (0.7f + 0.3f * slow); break;                       // sharp scratch
           case 1: v = line(dx, 2.0f) * (0.35f + 0.35f * slow); break;                      // soft wide line
-          case 2: v = line(dx, 0.9f) * smoothstep(0.45f, 0.55f, fast) * 0.95f; break;      // broken scratch
+          case 2: {                                                                         // broken scratch
+            float on = 0.5f + 0.5f * fbm2(t * 30.f, 4.5f, seed + 4, 3);
+            v = line(dx, 0.9f) * smoothstep(0.42f, 0.5f, on) * (0.7f + 0.3f * fast);
+            break;
+          }
           case 3: v = (line(dx - 2.f, 0.7f) + line(dx + 2.f, 0.6f) * 0.7f) * (0.6f + 0.4f * slow); break;  // double
           case 4: {                                                                         // wandering line
             float off = 2.6f * fbm2(t * 4.f, 7.5f, seed + 2, 3);
@@ -291,9 +295,19 @@ Pic stripeAtlas() {
             break;
           }
           case 5: v = line(dx, 1.3f) * std::pow(std::sin(kPi * t), 1.5f) * (0.5f + 0.5f * slow); break;  // fading
-          case 6: {                                                                                        // dusty trail
-            float dots = smoothstep(0.72f, 0.8f, 0.5f + 0.5f * gnoise2(t * 160.f, 0.5f, seed + 3));
-            v = line(dx, 0.6f) * 0.35f + line(dx, 1.6f) * dots;
+          case 6: {  // dusty trail: a faint line strung with round grains
+            float dots = 0.f;
+            const int segs = 40;
+            int q0 = static_cast<int>(t * segs);
+            for (int q = q0 - 1; q <= q0 + 1; ++q) {
+              uint32_t hq = hash2(static_cast<uint32_t>(q + 1000), seed + 3);
+              if (unit(hq) > 0.55f) continue;
+              float yc = (q + 0.2f + 0.6f * unit(hash32(hq))) / segs * kH;
+              float r = 1.2f + 1.6f * unit(hash32(hq + 1u));
+              float dy = y + 0.5f - yc;
+              dots = std::max(dots, std::exp(-(dx * dx + dy * dy) / (2.f * r * r * 0.5f)));
+            }
+            v = line(dx, 0.6f) * 0.35f + dots;
             break;
           }
           default: {  // rough, grainy scratch
