@@ -120,26 +120,39 @@ Pic stainedGlass(int variant) {
   return p;
 }
 
-// 3: marble, warped bands with bright veins.
+// 3: polished stone. Variant 0: malachite, concentric green bands around several eyes;
+// variant 1: lapis lazuli, mottled ultramarine with pale veins and gold flecks.
 Pic marble(int variant) {
-  static const std::vector<Rgb> pal[2] = {
-      {hex(0x031a12), hex(0x0b4a33), hex(0x1f7a55), hex(0x7fc9a0), hex(0x0e5a3e), hex(0x04221a)},
-      {hex(0x050a26), hex(0x0f1f6b), hex(0x2a45b0), hex(0x5a78d8), hex(0x1a2d85), hex(0x070f38)}};
-  const auto& stops = pal[variant & 1];
-  Rgb vein = variant ? hex(0xf2d27a) : hex(0xf6f0d8);
   uint32_t seed = 4000u + static_cast<uint32_t>(variant);
   Pic p(W, H, 3);
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
       float u = x / kUnit, v = y / kUnit;
-      float n = fbm2(u * 0.5f, v * 0.5f, seed, 6, 0.55f);
-      float n2 = fbm2(u * 1.3f + 3.f, v * 1.3f, seed + 1, 4, 0.5f);
-      float s = std::sin((u * 0.55f + v * 0.9f) * 2.2f + 7.f * n + 1.5f * n2);
-      float t = 0.5f + 0.5f * s;
-      Rgb c = gradient(stops, t);
-      float veinMask = std::exp(-std::pow((std::fabs(s) - 0.0f) / 0.05f, 2.f)) * smoothstep(-0.2f, 0.3f, n2);
-      float fine = std::exp(-std::pow(std::sin((u * 1.7f - v * 0.4f) * 3.f + 9.f * n2) / 0.04f, 2.f)) * 0.35f;
-      c = mix(c, vein, clamp01(veinMask * 0.85f + fine));
+      Rgb c;
+      if (variant == 0) {
+        float n = fbm2(u * 0.3f, v * 0.3f, seed, 5, 0.5f);
+        Cell eye = worley2(u * 0.22f + 0.4f * n, v * 0.22f + 0.4f * n, seed + 1, 0.8f);
+        float field = eye.f1 * 2.2f + 0.35f * n + 0.012f * fbm2(u * 2.f, v * 2.f, seed + 2, 3);
+        float t = field * 9.f;
+        t -= std::floor(t);
+        // Each band darkens towards its outer edge and ends in a thin dark line.
+        float edge = smoothstep(0.9f, 1.0f, t);
+        Rgb band = gradient({hex(0x9ee6b8), hex(0x3fb07a), hex(0x137a4c), hex(0x06402a)}, t);
+        float tone = 0.8f + 0.2f * unit(hash32(static_cast<uint32_t>(static_cast<int>(field * 9.f + 1000.f))));
+        c = mix(band * tone, hex(0x021a10), edge * 0.8f);
+      } else {
+        float m = clamp01(0.5f + 0.8f * fbm2(u * 0.6f, v * 0.6f, seed, 6, 0.55f));
+        c = gradient({hex(0x030824), hex(0x0b1f6e), hex(0x1c3aa8), hex(0x3558cc)}, m);
+        float vein = ridged2(u * 0.25f + 0.5f * m, v * 0.25f, seed + 3, 5, 2.f);
+        float v2 = vein * vein, v4 = v2 * v2;
+        c = mix(c, hex(0xd5dcea), clamp01(v4 * v4 * 1.2f));
+        // Pyrite: gold flecks of varying size, gathered in a few streaks.
+        float gather = smoothstep(0.1f, 0.45f, fbm2(u * 0.5f + 9.f, v * 0.5f, seed + 5, 3));
+        Cell g = worley2(u * 4.f, v * 4.f, seed + 4, 0.9f);
+        float size = 0.05f + 0.16f * unit(hash32(g.id + 2u)) * unit(hash32(g.id + 3u));
+        float gold = unit(hash32(g.id)) < 0.7f * gather ? clamp01((size - g.f1) * 20.f + 0.5f) : 0.f;
+        c = mix(c, hex(0xf0c75a) * (0.8f + 0.4f * unit(hash32(g.id + 1u))), gold);
+      }
       p.set(x, y, c * vignette(x, y, 0.4f));
     }
   });
