@@ -48,7 +48,7 @@ Pic bumpRippled() {
     int kx, ky;
     float amp, phase;
   };
-  const Wave waves[] = {{3, 1, 1.0f, 0.3f}, {-1, 4, 0.8f, 1.7f}, {5, -2, 0.45f, 4.1f}, {2, 6, 0.3f, 2.2f}, {-7, 3, 0.18f, 5.0f}};
+  const Wave waves[] = {{4, 1, 1.0f, 0.3f}, {-1, 5, 0.8f, 1.7f}, {6, -2, 0.45f, 4.1f}, {2, 7, 0.3f, 2.2f}, {-9, 3, 0.2f, 5.0f}};
   parallelRows(kBump, [&](int y) {
     for (int x = 0; x < kBump; ++x) {
       float u = (x + 0.5f) / kBump, v = (y + 0.5f) / kBump;

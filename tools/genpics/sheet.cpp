@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,8 @@ int writeSheet(const std::string& dir, const std::string& out) {
   entries.push_back({"kavics0-5 (cube cross)", {"kavics0.png", "kavics1.png", "kavics2.png", "kavics3.png", "kavics4.png", "kavics5.png"}, 2});
   for (const char* t : {"bumptextura01.png", "bumptextura02.png", "parallax_2048legjobb2.jpg"})
     entries.push_back({std::string(t) + " 2x2", {t}, 1});
+  for (const char* t : {"bumptextura01.png", "bumptextura02.png"})
+    entries.push_back({std::string(t) + " lit normals", {t}, 3});
 
   int rows = (static_cast<int>(entries.size()) + cols - 1) / cols;
   Pic sheet(cols * (tw + pad) + pad, rows * (th + label + pad) + pad, 3);
@@ -84,6 +87,22 @@ int writeSheet(const std::string& dir, const std::string& out) {
         Loaded l = load(dir + "/" + e.files[static_cast<size_t>(i)]);
         blit(sheet, l, 0, 0, l.w, l.h, cx + (tw - 4 * f) / 2 + place[i][0] * f, cy + place[i][1] * f, f, f);
       }
+    } else if (e.kind == 3) {
+      // The normal map the refraction panes get (neighbours 3 texels away, strength 2.5),
+      // lit from the upper left, so that its slopes can be judged.
+      Loaded l = load(dir + "/" + e.files[0]);
+      Loaded lit = l;
+      auto H = [&](int x, int y) { return l.at(((x % l.w) + l.w) % l.w, ((y % l.h) + l.h) % l.h).r * 255.f; };
+      for (int y = 0; y < l.h; ++y)
+        for (int x = 0; x < l.w; ++x) {
+          float dx = H(x + 3, y) - H(x - 3, y), dy = H(x, y + 3) - H(x, y - 3), dz = 127.f * 2.5f;
+          float inv = 1.f / std::sqrt(dx * dx + dy * dy + dz * dz);
+          float shade = clamp01((-dx * 0.5f - dy * 0.5f + dz * 0.7f) * inv);
+          float* q = &lit.rgb[(static_cast<size_t>(y) * l.w + x) * 3];
+          q[0] = q[1] = q[2] = shade * shade;
+        }
+      int side = std::min(tw, th);
+      blit(sheet, lit, 0, 0, l.w, l.h, cx + (tw - side) / 2, cy, side, side);
     } else {
       Loaded l = load(dir + "/" + e.files[0]);
       float reps = e.kind == 1 ? 2.f : 1.f;

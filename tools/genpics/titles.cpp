@@ -109,16 +109,18 @@ Pic mainTitle(int which) {
 Pic endTitle() {
   // Everything visible lies inside the central 68% (the title grows to 1.47 times).
   Pic wire(W, H, 1), text(W, H, 1);
-  knot(wire, 2, 5, W * 0.5f, H * 0.47f, 300.f, 1.1f, 1.4f);
-  drawText(text, kName, fontPath("DejaVuSans-ExtraLight.ttf"), 190.f, W * 0.5f, H * 0.53f, 4.f);
-  drawText(text, "thank you for watching", fontPath("DejaVuSans.ttf"), 34.f, W * 0.5f, H * 0.63f, 8.f);
+  knot(wire, 2, 5, W * 0.5f, H * 0.45f, 260.f, 1.1f, 1.4f);
+  drawText(text, kName, fontPath("DejaVuSans-ExtraLight.ttf"), 190.f, W * 0.5f, H * 0.52f, 4.f);
+  drawText(text, "thank you for watching", fontPath("DejaVuSans.ttf"), 34.f, W * 0.5f, H * 0.70f, 8.f);
   Look look{hex(0x10202c), hex(0x000000), hex(0x9ff0e0), hex(0x1f8f88), hex(0x5fd0c0), hex(0xffffff)};
   Pic p = compose(look, wire, text, 0.3f);
   // Fade to pure black outside the central region.
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
       float ex = std::fabs(x + 0.5f - W * 0.5f) / (W * 0.34f), ey = std::fabs(y + 0.5f - H * 0.5f) / (H * 0.34f);
-      float k = 1.f - smoothstep(0.8f, 1.0f, std::max(ex, ey));
+      // A rounded square: at least max(ex, ey), so everything outside the region is black.
+      float ex2 = ex * ex, ey2 = ey * ey;
+      float k = 1.f - smoothstep(0.7f, 1.0f, std::sqrt(std::sqrt(ex2 * ex2 + ey2 * ey2)));
       float* px = p.px(x, y);
       for (int c = 0; c < 3; ++c) px[c] *= k;
     }
