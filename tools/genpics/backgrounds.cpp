@@ -104,12 +104,12 @@ Pic stainedGlass(int variant) {
     for (int x = 0; x < W; ++x) {
       float u = (x + 0.5f) / W * sx, v = (y + 0.5f) / H * sy;
       // A little warp so the leading is hand-made rather than straight.
-      float wu = 0.12f * fbm2(u * 2.f, v * 2.f, seed + 5, 3, 0.5f, sx * 2, sy * 2);
-      Cell c = worley2(u + wu, v - wu, seed, 0.9f, sx, sy);
+      float wu = 0.07f * fbm2(u, v, seed + 5, 3, 0.5f, sx, sy), wv = 0.07f * fbm2(u, v, seed + 6, 3, 0.5f, sx, sy);
+      Cell c = worley2(u + wu, v + wv, seed, 0.9f, sx, sy, 2);
       Rgb base = js[c.id % js.size()];
       float shade = 0.55f + 0.6f * (1.f - smoothstep(0.f, 0.75f, c.f1));
       float grain = 0.9f + 0.1f * fbm2(x / 9.f, y / 9.f, seed + 9, 2);
-      float edge = c.f2 - c.f1;  // in cell units
+      float edge = 2.f * c.border();  // in cell units
       float lead = smoothstep(0.045f, 0.045f + 1.6f / pxPerCell, edge);
       Rgb col = base * (shade * grain);
       Rgb leadCol = hex(0x0d0b0a) + hex(0x2a2622) * smoothstep(0.f, 0.05f, edge);

@@ -130,12 +130,12 @@ float ridged2(float x, float y, uint32_t seed, int octaves, float sharpness, int
   return sum / norm;
 }
 
-Cell worley2(float x, float y, uint32_t seed, float jitter, int px, int py) {
+Cell worley2(float x, float y, uint32_t seed, float jitter, int px, int py, int reach) {
   int ix = ifloor(x), iy = ifloor(y);
   Cell c;
   c.f1 = c.f2 = 1e9f;
-  for (int j = -1; j <= 1; ++j)
-    for (int i = -1; i <= 1; ++i) {
+  for (int j = -reach; j <= reach; ++j)
+    for (int i = -reach; i <= reach; ++i) {
       int cx = ix + i, cy = iy + j;
       uint32_t h = hash3(static_cast<uint32_t>(wrapi(cx, px)), static_cast<uint32_t>(wrapi(cy, py)), seed);
       float fx = static_cast<float>(cx) + 0.5f + jitter * (unit(h) - 0.5f);
@@ -144,12 +144,16 @@ Cell worley2(float x, float y, uint32_t seed, float jitter, int px, int py) {
       float d = std::sqrt(dx * dx + dy * dy);
       if (d < c.f1) {
         c.f2 = c.f1;
+        c.ex = c.dx;
+        c.ey = c.dy;
         c.f1 = d;
         c.dx = dx;
         c.dy = dy;
         c.id = h;
       } else if (d < c.f2) {
         c.f2 = d;
+        c.ex = dx;
+        c.ey = dy;
       }
     }
   return c;

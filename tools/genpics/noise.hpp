@@ -1,6 +1,7 @@
 // Deterministic hashing and noise: gradient noise (optionally periodic, for tileable pictures),
 // fractal sums of it and cellular (Worley) noise. Everything is a pure function of its inputs.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace genpics {
@@ -49,9 +50,20 @@ float ridged2(float x, float y, uint32_t seed, int octaves, float sharpness, int
 struct Cell {
   float f1 = 0, f2 = 0;  // distances to the nearest and second-nearest point
   float dx = 0, dy = 0;  // vector from the sample to the nearest point
+  float ex = 0, ey = 0;  // vector from the sample to the second-nearest point
   uint32_t id = 0;       // hash of the nearest cell (wrapped), stable per cell
+  // Distance to the border between the two nearest cells (the perpendicular bisector of
+  // their points): unlike f2 - f1 it grows at the same rate everywhere, so lines drawn
+  // along it keep their width.
+  float border() const {
+    float qx = ex - dx, qy = ey - dy;
+    float len = qx * qx + qy * qy;
+    return len > 0.f ? (f2 * f2 - f1 * f1) / (2.f * std::sqrt(len)) : 0.f;
+  }
 };
-Cell worley2(float x, float y, uint32_t seed, float jitter = 0.85f, int px = 0, int py = 0);
+// `reach` is how many cells around the sample are searched: 1 is exact for f1 and nearly
+// always for f2; 2 is exact for both (for drawing cell borders), at about three times the cost.
+Cell worley2(float x, float y, uint32_t seed, float jitter = 0.85f, int px = 0, int py = 0, int reach = 1);
 // 3-D cellular noise (not periodic).
 struct Cell3 {
   float f1 = 0, f2 = 0;
