@@ -302,8 +302,8 @@ Pic bubbleBackground() {
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
       float v = y / static_cast<float>(H), u = x / static_cast<float>(W);
-      Rgb c = mix(hex(0x0c2a3a), hex(0x06101c), v);
-      c = mix(c, hex(0x1b4a5a), 0.35f * std::exp(-((u - 0.3f) * (u - 0.3f) * 4.f + (v - 0.25f) * (v - 0.25f) * 6.f)));
+      Rgb c = mix(hex(0x15404f), hex(0x081824), v);
+      c = mix(c, hex(0x2d6a78), 0.4f * std::exp(-((u - 0.3f) * (u - 0.3f) * 4.f + (v - 0.25f) * (v - 0.25f) * 6.f)));
       c = c * (0.93f + 0.07f * fbm2(x / 240.f, y / 240.f, 9100, 3));
       p.set(x, y, c);
     }
