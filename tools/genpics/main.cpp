@@ -1,8 +1,6 @@
 // genpics: writes every picture of the demo directory's Data folder.
 //   genpics <dir> [name...]      generate all pictures (or the named ones) into <dir>
 //   genpics --sheet <dir> <png>  write a labelled contact sheet of the pictures in <dir>
-#include <stb/stb_image_write.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "encode.hpp"
 #include "pictures.hpp"
 
 namespace genpics {
@@ -60,26 +59,17 @@ const std::vector<Job>& jobs() {
 
 namespace {
 
-void appendBytes(void* ctx, void* data, int size) {
-  auto* out = static_cast<std::vector<unsigned char>*>(ctx);
-  out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-}
-
 bool endsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
 std::vector<unsigned char> encode(const std::string& name, const Bytes& b) {
-  std::vector<unsigned char> out;
-  int ok = 0;
-  if (endsWith(name, ".jpg"))
-    ok = stbi_write_jpg_to_func(appendBytes, &out, b.w, b.h, b.c, b.v.data(), 92);
-  else {
-    ok = stbi_write_png_to_func(appendBytes, &out, b.w, b.h, b.c, b.v.data(), b.w * b.c);
+  try {
+    return endsWith(name, ".jpg") ? encodeJpeg(b, 92) : encodePng(b);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(name + ": " + e.what());
   }
-  if (!ok || out.empty()) throw std::runtime_error("encoding " + name + " failed");
-  return out;
 }
 
 // Writes next to the target and renames, so a reader never sees half a file.
@@ -105,9 +95,6 @@ int generate(const std::string& dir, const std::set<std::string>& only) {
   }
   // Each picture is drawn with all worker threads; the files are then encoded side by side.
   const bool verbose = std::getenv("GENPICS_VERBOSE") != nullptr;
-  // One fixed row filter (Sub) instead of trying all five per row: nearly the same size for
-  // these pictures at half the encoding time. Set before any encoder thread starts.
-  stbi_write_force_png_filter = 1;
   std::vector<Bytes> pixels(todo.size());
   for (size_t i = 0; i < todo.size(); ++i) {
     auto a = std::chrono::steady_clock::now();
