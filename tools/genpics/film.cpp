@@ -148,7 +148,7 @@ void specks(Pic& m) {
       float ang, w;
       int depth;
     };
-    std::vector<Branch> todo{{{ox + 48, oy + 58}, 0.8f, 1.7f, 0}};
+    std::vector<Branch> todo{{{ox + 46, oy + 96}, 0.35f, 1.7f, 0}};
     while (!todo.empty()) {
       Branch b = todo.back();
       todo.pop_back();
@@ -156,10 +156,9 @@ void specks(Pic& m) {
       int steps = 24 - 7 * b.depth;
       for (int i = 0; i < steps; ++i) {
         b.ang += rng.range(-0.4f, 0.4f);
-        b.ang = 0.8f + 0.85f * (b.ang - 0.8f);  // keep the crack's general direction
+        b.ang = 0.35f + 0.85f * (b.ang - 0.35f);  // keep the crack's general direction
         Pt q{p.x + 7.f * std::cos(b.ang), p.y + 7.f * std::sin(b.ang)};
-        q.x = std::min(std::max(q.x, ox + 34.f), ox + 222.f);
-        q.y = std::min(std::max(q.y, oy + 34.f), oy + 222.f);
+        if (q.x < ox + 34.f || q.x > ox + 222.f || q.y < oy + 34.f || q.y > oy + 222.f) break;  // ends at the margin
         float w1 = std::max(0.45f, b.w * 0.96f);
         strokeSegment(m, p, q, b.w, w1, 1.f, 1.f);
         b.w = w1;
