@@ -249,7 +249,7 @@ Pic truchet(int variant) {
       const float half = 0.16f;
       float inside = clamp01((half - d) * tile + 0.5f);
       float prof = std::sqrt(clamp01(1.f - (d / half) * (d / half)));
-      float along = 0.5f + 0.5f * std::sin((x + y) / 140.f + (d1 < d2 ? 0.f : 2.f));
+      float along = 0.5f + 0.5f * std::sin((x + 0.6f * y) / 110.f);  // continuous across tiles
       Rgb tube = mix(tubeB, tubeA, along) * (0.25f + 0.85f * prof) + Rgb{1, 1, 1} * (0.35f * std::pow(prof, 18.f));
       float shadow = 1.f - 0.6f * std::exp(-std::pow(d / (half * 1.6f), 2.f));
       Rgb back = mix(bg0, bg1, 0.5f + 0.5f * fbm2(x / 300.f, y / 300.f, seed + 3, 3)) * shadow;
