@@ -150,7 +150,8 @@ TEST(Pictures, SecondRunOfTheGeneratorGivesTheSameBytes) {
   char tmpl[] = "/tmp/genpics_testXXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
-  std::string cmd = std::string("\"") + GENPICS_PATH + "\" \"" + dir + "\" > /dev/null";
+  // Another number of worker threads than the build's run: the bytes must not depend on it.
+  std::string cmd = std::string("GENPICS_THREADS=3 \"") + GENPICS_PATH + "\" \"" + dir + "\" > /dev/null";
   int rc = std::system(cmd.c_str());
   EXPECT_EQ(rc, 0);
   for (const Expect& e : kPictures) {

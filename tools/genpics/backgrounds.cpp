@@ -310,11 +310,19 @@ Pic bubbleBackground() {
   });
   Pic bokeh(W, H, 1);
   Rng rng(9200);
-  for (int i = 0; i < 22; ++i) {
-    float r = rng.range(25.f, 90.f);
-    disc(bokeh, {rng.range(0, W), rng.range(0, H)}, r, rng.range(0.05f, 0.16f), 3.f);
+  // Out-of-focus lights: discs that add up where they overlap, a little brighter at the rim.
+  for (int i = 0; i < 24; ++i) {
+    float r = rng.range(25.f, 90.f), a = rng.range(0.04f, 0.13f);
+    float cx = rng.range(0, W), cy = rng.range(0, H);
+    for (int y = std::max(0, static_cast<int>(cy - r - 4)); y < std::min(H, static_cast<int>(cy + r + 5)); ++y)
+      for (int x = std::max(0, static_cast<int>(cx - r - 4)); x < std::min(W, static_cast<int>(cx + r + 5)); ++x) {
+        float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+        float inside = clamp01((r - d) / 2.f + 0.5f);
+        float rim = std::exp(-std::pow((r - 2.f - d) / 3.f, 2.f));
+        bokeh.px(x, y)[0] += a * (inside * (0.8f + 0.2f * d / r) + 0.35f * rim);
+      }
   }
-  boxBlur(bokeh, 4, 3, false);
+  boxBlur(bokeh, 2, 3, false);
   parallelRows(H, [&](int y) {
     for (int x = 0; x < W; ++x) {
       float b = bokeh.px(x, y)[0];

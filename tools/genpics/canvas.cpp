@@ -1,6 +1,7 @@
 #include "canvas.hpp"
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "noise.hpp"
@@ -29,6 +30,11 @@ float Pic::sampleWrap(float x, float y, int ch) const {
 }
 
 int workerCount() {
+  // GENPICS_THREADS overrides the count (the tests use it to show the bytes do not depend on it).
+  if (const char* env = std::getenv("GENPICS_THREADS")) {
+    int k = std::atoi(env);
+    if (k >= 1 && k <= 64) return k;
+  }
   unsigned n = std::thread::hardware_concurrency();
   if (n == 0) n = 2;
   return static_cast<int>(n > 8 ? 8 : n);
