@@ -6,6 +6,30 @@
 
 namespace genpics {
 
+namespace {
+
+// Sparse points of light with a soft halo, one chance per cell of a periodic grid. Every
+// point within reach adds its light, so halos overlap cell borders smoothly.
+float sparks(float x, float y, int period) {
+  int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+  float sum = 0.f;
+  for (int j = -2; j <= 2; ++j)
+    for (int i = -2; i <= 2; ++i) {
+      int cx = ix + i, cy = iy + j;
+      uint32_t h = hash3(static_cast<uint32_t>((cx % period + period) % period),
+                         static_cast<uint32_t>((cy % period + period) % period), 36u);
+      if (unit(h) >= 0.14f) continue;
+      float px = cx + 0.5f + 0.9f * (unit(hash32(h + 1u)) - 0.5f), py = cy + 0.5f + 0.9f * (unit(hash32(h + 2u)) - 0.5f);
+      float d2 = (px - x) * (px - x) + (py - y) * (py - y);
+      float size = 0.002f + 0.01f * std::pow(unit(hash32(h + 3u)), 3.f);
+      float bright = 0.45f + 0.55f * unit(hash32(h + 7u));
+      sum += bright * (std::exp(-d2 / size) + 0.2f * std::exp(-d2 / (size * 12.f)));
+    }
+  return sum;
+}
+
+}  // namespace
+
 Pic parallaxBackdrop() {
   // Mostly dark, with thin bright filaments and sparks; every layer is periodic over the tile.
   const int n = kParallaxSize;
@@ -34,12 +58,7 @@ Pic parallaxBackdrop() {
       float f2 = fil * fil, lines = f2 * f2 * f2;
       float r = ridged2(u * 12.f + 2.f * warpY, v * 12.f + 2.f * warpX, 34, 3, 2.f, 12, 12);
       float r3 = r * r * r, fine = r3 * r3 * r3 * r3;
-      Cell sc = worley2(u * 40.f, v * 40.f, 36, 0.95f, 40, 40);
-      float pick = unit(hash32(sc.id));
-      float size = 0.002f + 0.01f * std::pow(unit(hash32(sc.id + 3u)), 3.f);
-      float spark = pick < 0.14f ? (std::exp(-sc.f1 * sc.f1 / size) + 0.2f * std::exp(-sc.f1 * sc.f1 / (size * 12.f))) *
-                                       (0.45f + 0.55f * unit(hash32(sc.id + 7u)))
-                                 : 0.f;
+      float spark = sparks(u * 40.f, v * 40.f, 40);
       Rgb base = mix(hex(0x020107), hex(0x0a1028), haze * haze);
       Rgb lineCol = mix(hex(0x5f9cff), hex(0xe08cff), hueMix);
       Rgb c = base + lineCol * (1.6f * lines * (0.3f + haze)) + hex(0xbfe6ff) * (0.7f * fine * haze) +
