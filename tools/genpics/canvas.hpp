@@ -21,7 +21,6 @@ inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 inline Rgb operator*(float k, Rgb a) { return {a.r * k, a.g * k, a.b * k}; }
 inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 inline Rgb mix(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
-inline float mixf(float a, float b, float t) { return a + (b - a) * t; }
 inline float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 inline float smoothstep(float e0, float e1, float x) {
   float t = clamp01((x - e0) / (e1 - e0));
@@ -30,11 +29,6 @@ inline float smoothstep(float e0, float e1, float x) {
 // Colour from a hex literal such as 0x1a2b3c.
 inline Rgb hex(uint32_t v) {
   return {((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f};
-}
-// Cosine palette: a + b * cos(2 pi (c t + d)), per channel.
-inline Rgb cosPalette(float t, Rgb a, Rgb b, Rgb c, Rgb d) {
-  return {a.r + b.r * std::cos(kTau * (c.r * t + d.r)), a.g + b.g * std::cos(kTau * (c.g * t + d.g)),
-          a.b + b.b * std::cos(kTau * (c.b * t + d.b))};
 }
 // Piecewise-linear gradient through evenly spaced stops, t clamped to [0, 1].
 Rgb gradient(const std::vector<Rgb>& stops, float t);

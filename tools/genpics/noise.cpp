@@ -29,22 +29,6 @@ inline float grad2(uint32_t h, float x, float y) {
   unsigned k = h & 15u;
   return gx[k] * x + gy[k] * y;
 }
-inline float grad3(uint32_t h, float x, float y, float z) {
-  switch (h % 12u) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x + z;
-    case 5: return -x + z;
-    case 6: return x - z;
-    case 7: return -x - z;
-    case 8: return y + z;
-    case 9: return -y + z;
-    case 10: return y - z;
-    default: return -y - z;
-  }
-}
 
 }  // namespace
 
@@ -63,27 +47,6 @@ float gnoise2(float x, float y, uint32_t seed, int px, int py) {
   return (a + (b - a) * v) * 1.4142f;
 }
 
-float gnoise3(float x, float y, float z, uint32_t seed) {
-  int ix = ifloor(x), iy = ifloor(y), iz = ifloor(z);
-  float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy), fz = z - static_cast<float>(iz);
-  auto h = [&](int a, int b, int c) {
-    return hash3(static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c) ^ (seed * 0x27d4eb2dU));
-  };
-  float u = fade(fx), v = fade(fy), w = fade(fz);
-  float n[2][2][2];
-  for (int k = 0; k < 2; ++k)
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i)
-        n[k][j][i] = grad3(h(ix + i, iy + j, iz + k), fx - i, fy - j, fz - k);
-  float a0 = n[0][0][0] + (n[0][0][1] - n[0][0][0]) * u;
-  float a1 = n[0][1][0] + (n[0][1][1] - n[0][1][0]) * u;
-  float b0 = n[1][0][0] + (n[1][0][1] - n[1][0][0]) * u;
-  float b1 = n[1][1][0] + (n[1][1][1] - n[1][1][0]) * u;
-  float a = a0 + (a1 - a0) * v;
-  float b = b0 + (b1 - b0) * v;
-  return (a + (b - a) * w) * 0.9f;
-}
-
 float fbm2(float x, float y, uint32_t seed, int octaves, float gain, int px, int py) {
   float sum = 0.f, amp = 1.f, norm = 0.f;
   for (int o = 0; o < octaves; ++o) {
@@ -94,21 +57,6 @@ float fbm2(float x, float y, uint32_t seed, int octaves, float gain, int px, int
     y *= 2.f;
     px *= 2;
     py *= 2;
-  }
-  return sum / norm;
-}
-
-float fbm3(float x, float y, float z, uint32_t seed, int octaves, float gain) {
-  float sum = 0.f, amp = 1.f, norm = 0.f;
-  for (int o = 0; o < octaves; ++o) {
-    sum += amp * gnoise3(x, y, z, seed + static_cast<uint32_t>(o) * 1013u);
-    norm += amp;
-    amp *= gain;
-    // A slight turn between octaves keeps lattice artefacts from lining up.
-    float nx = 1.6f * x + 1.2f * z, nz = -1.2f * x + 1.6f * z;
-    x = nx;
-    y *= 2.f;
-    z = nz;
   }
   return sum / norm;
 }
@@ -156,31 +104,6 @@ Cell worley2(float x, float y, uint32_t seed, float jitter, int px, int py, int 
         c.ey = dy;
       }
     }
-  return c;
-}
-
-Cell3 worley3(float x, float y, float z, uint32_t seed) {
-  int ix = ifloor(x), iy = ifloor(y), iz = ifloor(z);
-  Cell3 c;
-  c.f1 = c.f2 = 1e9f;
-  for (int k = -1; k <= 1; ++k)
-    for (int j = -1; j <= 1; ++j)
-      for (int i = -1; i <= 1; ++i) {
-        int cx = ix + i, cy = iy + j, cz = iz + k;
-        uint32_t h = hash3(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), static_cast<uint32_t>(cz) ^ seed);
-        float fx = static_cast<float>(cx) + 0.5f + 0.8f * (unit(h) - 0.5f);
-        float fy = static_cast<float>(cy) + 0.5f + 0.8f * (unit(hash32(h)) - 0.5f);
-        float fz = static_cast<float>(cz) + 0.5f + 0.8f * (unit(hash32(h + 1u)) - 0.5f);
-        float dx = fx - x, dy = fy - y, dz = fz - z;
-        float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (d < c.f1) {
-          c.f2 = c.f1;
-          c.f1 = d;
-          c.id = h;
-        } else if (d < c.f2) {
-          c.f2 = d;
-        }
-      }
   return c;
 }
 

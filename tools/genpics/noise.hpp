@@ -1,5 +1,5 @@
-// Deterministic hashing and noise: gradient noise (optionally periodic, for tileable pictures),
-// fractal sums of it and cellular (Worley) noise. Everything is a pure function of its inputs.
+// Deterministic hashing and noise: 2-D gradient noise (optionally periodic, for tileable
+// pictures), fractal sums of it and cellular (Worley) noise. Everything is a pure function of its inputs.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -36,13 +36,9 @@ struct Rng {
 // 2-D gradient noise in about [-1, 1]. With period px, py > 0 the lattice wraps, so the noise
 // repeats every px units in x and py units in y (px, py whole numbers of lattice cells).
 float gnoise2(float x, float y, uint32_t seed, int px = 0, int py = 0);
-// 3-D gradient noise in about [-1, 1], not periodic.
-float gnoise3(float x, float y, float z, uint32_t seed);
-
 // Fractal sum of gnoise2: `octaves` octaves, each twice the frequency and `gain` times the
 // amplitude of the one before; normalised to about [-1, 1]. Periods double with each octave.
 float fbm2(float x, float y, uint32_t seed, int octaves, float gain = 0.5f, int px = 0, int py = 0);
-float fbm3(float x, float y, float z, uint32_t seed, int octaves, float gain = 0.5f);
 // Ridged fractal sum in [0, 1]: thin bright ridges where the noise crosses zero.
 float ridged2(float x, float y, uint32_t seed, int octaves, float sharpness, int px = 0, int py = 0);
 
@@ -64,11 +60,4 @@ struct Cell {
 // `reach` is how many cells around the sample are searched: 1 is exact for f1 and nearly
 // always for f2; 2 is exact for both (for drawing cell borders), at about three times the cost.
 Cell worley2(float x, float y, uint32_t seed, float jitter = 0.85f, int px = 0, int py = 0, int reach = 1);
-// 3-D cellular noise (not periodic).
-struct Cell3 {
-  float f1 = 0, f2 = 0;
-  uint32_t id = 0;
-};
-Cell3 worley3(float x, float y, float z, uint32_t seed);
-
 }  // namespace genpics
