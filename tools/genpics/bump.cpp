@@ -48,12 +48,13 @@ Pic bumpRippled() {
     int kx, ky;
     float amp, phase;
   };
-  const Wave waves[] = {{4, 1, 1.0f, 0.3f}, {-1, 5, 0.8f, 1.7f}, {6, -2, 0.45f, 4.1f}, {2, 7, 0.3f, 2.2f}, {-9, 3, 0.2f, 5.0f}};
+  // One main set of meandering ripples, crossed by two faint ones.
+  const Wave waves[] = {{1, 7, 1.0f, 0.3f}, {5, 2, 0.22f, 1.7f}, {-3, 5, 0.14f, 4.1f}};
   parallelRows(kBump, [&](int y) {
     for (int x = 0; x < kBump; ++x) {
       float u = (x + 0.5f) / kBump, v = (y + 0.5f) / kBump;
-      float wu = 0.06f * fbm2(u * 4.f, v * 4.f, 555, 3, 0.5f, 4, 4);
-      float wv = 0.06f * fbm2(u * 4.f + 17.f, v * 4.f + 3.f, 556, 3, 0.5f, 4, 4);
+      float wu = 0.05f * fbm2(u * 3.f, v * 3.f, 555, 3, 0.5f, 3, 3);
+      float wv = 0.05f * fbm2(u * 3.f + 17.f, v * 3.f + 3.f, 556, 3, 0.5f, 3, 3);
       float h = 0.f;
       for (const Wave& w : waves) h += w.amp * std::sin(kTau * (w.kx * (u + wu) + w.ky * (v + wv)) + w.phase);
       p.px(x, y)[0] = h;
