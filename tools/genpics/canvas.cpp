@@ -1,5 +1,7 @@
 #include "canvas.hpp"
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -18,12 +20,16 @@ Rgb gradient(const std::vector<Rgb>& stops, float t) {
 }
 
 float Pic::sampleWrap(float x, float y, int ch) const {
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0.f;
   float fx = std::floor(x), fy = std::floor(y);
   float ax = x - fx, ay = y - fy;
-  auto wrap = [](long v, int n) { long m = v % n; return static_cast<int>(m < 0 ? m + n : m); };
-  long lx = std::isfinite(fx) ? static_cast<long>(std::fmod(fx, 1048576.f)) : 0;
-  long ly = std::isfinite(fy) ? static_cast<long>(std::fmod(fy, 1048576.f)) : 0;
-  int x0 = wrap(lx, w), x1 = wrap(lx + 1, w), y0 = wrap(ly, h), y1 = wrap(ly + 1, h);
+  auto wrap = [](float f, int n) {
+    long v = static_cast<long>(std::fmod(f, static_cast<float>(n)));  // |v| < n
+    return static_cast<int>(v < 0 ? v + n : v);
+  };
+  int x0 = fx >= 0.f && fx < static_cast<float>(w) ? static_cast<int>(fx) : wrap(fx, w);
+  int y0 = fy >= 0.f && fy < static_cast<float>(h) ? static_cast<int>(fy) : wrap(fy, h);
+  int x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
   float a = px(x0, y0)[ch] + (px(x1, y0)[ch] - px(x0, y0)[ch]) * ax;
   float b = px(x0, y1)[ch] + (px(x1, y1)[ch] - px(x0, y1)[ch]) * ax;
   return a + (b - a) * ay;
@@ -35,7 +41,12 @@ int workerCount() {
     int k = std::atoi(env);
     if (k >= 1 && k <= 64) return k;
   }
-  unsigned n = std::thread::hardware_concurrency();
+  // The processors this process may run on (taskset, container limits), not all the machine has.
+  unsigned n = 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = static_cast<unsigned>(CPU_COUNT(&set));
+  if (n == 0) n = std::thread::hardware_concurrency();
   if (n == 0) n = 2;
   return static_cast<int>(n > 8 ? 8 : n);
 }

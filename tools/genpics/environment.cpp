@@ -13,15 +13,18 @@ namespace {
 float sparks(float x, float y, int period) {
   int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
   float sum = 0.f;
-  for (int j = -2; j <= 2; ++j)
-    for (int i = -2; i <= 2; ++i) {
+  // Halos fall below 1e-4 within a cell's width, so the 3 x 3 cells around the sample do.
+  for (int j = -1; j <= 1; ++j)
+    for (int i = -1; i <= 1; ++i) {
       int cx = ix + i, cy = iy + j;
       uint32_t h = hash3(static_cast<uint32_t>((cx % period + period) % period),
                          static_cast<uint32_t>((cy % period + period) % period), 36u);
       if (unit(h) >= 0.14f) continue;
       float px = cx + 0.5f + 0.9f * (unit(hash32(h + 1u)) - 0.5f), py = cy + 0.5f + 0.9f * (unit(hash32(h + 2u)) - 0.5f);
       float d2 = (px - x) * (px - x) + (py - y) * (py - y);
-      float size = 0.002f + 0.01f * std::pow(unit(hash32(h + 3u)), 3.f);
+      float r = unit(hash32(h + 3u));
+      float size = 0.002f + 0.01f * r * r * r;
+      if (d2 > size * 12.f * 20.f) continue;  // below e^-20: nothing to add
       float bright = 0.45f + 0.55f * unit(hash32(h + 7u));
       sum += bright * (std::exp(-d2 / size) + 0.2f * std::exp(-d2 / (size * 12.f)));
     }
