@@ -145,8 +145,8 @@ Rgb ground(V3 d) {
   stone = stone * ((0.88f + 0.14f * fbm2(x * 6.f, z * 6.f, 7300, 2)) * (1.f - 0.25f * fleck));
   Rgb sand = hex(0x3a3128) * (0.7f + 0.3f * (1.f + gnoise2(x * 25.f, z * 25.f, 7302)));  // grit
   float diffuse = std::max(0.f, dot3(n, kSun)) * 1.0f + std::max(0.f, dot3(n, kLamp)) * 0.35f + 0.35f;
-  float spec = std::pow(std::max(0.f, dot3(norm3({kSun.x - d.x, kSun.y - d.y, kSun.z - d.z}), n)), 40.f) * 0.35f;
-  Rgb c = mix(sand * (0.5f + 0.3f * diffuse), stone * diffuse + Rgb{1, 1, 1} * spec, smoothstep(0.0f, 0.12f, h));
+  float gloss = std::pow(std::max(0.f, dot3(norm3({kSun.x - d.x, kSun.y - d.y, kSun.z - d.z}), n)), 40.f) * 0.35f;
+  Rgb c = mix(sand * (0.5f + 0.3f * diffuse), stone * diffuse + Rgb{1, 1, 1} * gloss, smoothstep(0.0f, 0.12f, h));
   return mix(kHorizon, c, fog);
 }
 

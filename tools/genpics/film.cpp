@@ -1,4 +1,4 @@
-// The film overlay atlases: specks and blots, and the stripe columns.
+// The film overlay atlases: dust and blots, and the stripe columns.
 #include <cmath>
 
 #include "draw.hpp"
@@ -84,7 +84,7 @@ void paintCell(Pic& m, int col, int row, F f) {
 
 float gauss(float d2, float s) { return std::exp(-d2 / (2.f * s * s)); }
 
-void specks(Pic& m) {
+void dust(Pic& m) {
   // Cell 0: a cluster of dust grains of many sizes.
   {
     Rng rng(101);
@@ -130,7 +130,7 @@ void specks(Pic& m) {
     hair(m, rng, 0, kCell, 70, 2.0f, 0.10f, 1.f);
     hair(m, rng, 0, kCell, 55, 1.2f, 0.22f, 0.85f);
   }
-  // Cell 5: a spray of tiny specks.
+  // Cell 5: a spray of tiny grains.
   {
     Rng rng(606);
     float ox = kCell, oy = kCell;
@@ -255,7 +255,7 @@ void blots(Pic& m) {
 
 Pic filmAtlas() {
   Pic m(4 * kCell, 4 * kCell, 1);
-  specks(m);
+  dust(m);
   blots(m);
   // Hard guarantee of the black cell margins, whatever a shape did.
   for (int y = 0; y < m.h; ++y)

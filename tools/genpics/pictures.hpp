@@ -8,7 +8,7 @@
 
 namespace genpics {
 
-Pic filmAtlas();    // "filmfx02.png": 4 x 4 cells, specks on top, blots below, light on black
+Pic filmAtlas();    // "filmfx02.png": 4 x 4 cells, dust on top, blots below, light on black
 Pic stripeAtlas();  // "vonalak.png": 8 full-height columns of film scratches
 Pic bumpHammered(); // "bumptextura01.png": tileable hammered-glass heights
 Pic bumpRippled();  // "bumptextura02.png": tileable rippled-glass heights
