@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake g++ make pkg-config
       freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-      libstb-dev libvorbis-dev libogg-dev libasound2-dev
+      libstb-dev zlib1g-dev libvorbis-dev libogg-dev libasound2-dev
       libgtest-dev googletest libbenchmark-dev
       fonts-dejavu-core xvfb xauth xdotool x11-utils
       clang libclang-rt-14-dev)
