@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "gl/shaders.hpp"
+#include "gl/textures.hpp"
 #include "host/demo.hpp"
 #include "host/failure.hpp"
 #include "host/production.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 void myinit() {
   host::initRandomBuffers();
-  // Textures: gl::loadAllTextures(host::textureNames()) -- wired when the GL resources land.
+  gl::loadAllTextures(host::textureNames());
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
   // Scene start-up builder: precalc() -- wired when the scene script lands.
   host::setVSync();
