@@ -39,8 +39,9 @@ std::string vaDumpText(const VtxAr& va, bool vertices) {
   std::string s = "nvtx = " + std::to_string(va.nvtx) + " ; stride = " + std::to_string(va.stride) + "\n";
   s += showFormat(va.format()) + "\n";
   s += showElemMap(va.elemMap()) + "\n";
-  if (vertices && va.stride > 0) {
-    const int32_t perVertex = va.stride / 4;
+  if (vertices) {
+    // One line per vertex, even when the vertex holds no floats (an empty format: "[]").
+    const int32_t perVertex = va.stride > 0 ? va.stride / 4 : 0;
     for (int32_t i = 0; i < va.nvtx; ++i) {
       s += '[';
       for (int32_t k = 0; k < perVertex; ++k) {

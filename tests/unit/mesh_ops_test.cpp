@@ -335,6 +335,9 @@ TEST(Dump, LinesAndFloatForms) {
                                    "offset = 12}]\n"
                                    "fromList [(Triangles,[Elem {first = 0, count = 3}])]\n");
   EXPECT_EQ(vaDumpText(VtxAr{}, true), "nvtx = 0 ; stride = 0\n[]\nfromList []\n");
+  VtxAr bare;  // no attributes: every vertex line is an empty list
+  bare.nvtx = 2;
+  EXPECT_EQ(vaDumpText(bare, true), "nvtx = 2 ; stride = 0\n[]\nfromList []\n[]\n[]\n");
   const std::string nice = vaDumpText(vaCuboidNice_p(false, 1, 1, 1, 0.1f), false);
   EXPECT_EQ(nice.substr(nice.find("fromList")),
             "fromList [(Triangles,[Elem {first = 0, count = 24}]),(Quads,[Elem {first = 24, count = 72}])]\n");
