@@ -11,11 +11,13 @@ double floatToDouble(float x) { return static_cast<double>(x); }
 
 void c_act4(const float* m, int32_t count, const float* src, int32_t srcStride, float* dst,
             int32_t dstStride) {
+  // Products and sums in double, each component rounded once.
+  auto d = [](float f) { return static_cast<double>(f); };
   for (int32_t i = 0; i < count; ++i) {
-    const float x = src[0], y = src[1], z = src[2];
-    dst[0] = x * m[0] + y * m[4] + z * m[8] + m[12];
-    dst[1] = x * m[1] + y * m[5] + z * m[9] + m[13];
-    dst[2] = x * m[2] + y * m[6] + z * m[10] + m[14];
+    const double x = src[0], y = src[1], z = src[2];
+    dst[0] = static_cast<float>(x * d(m[0]) + y * d(m[4]) + z * d(m[8]) + d(m[12]));
+    dst[1] = static_cast<float>(x * d(m[1]) + y * d(m[5]) + z * d(m[9]) + d(m[13]));
+    dst[2] = static_cast<float>(x * d(m[2]) + y * d(m[6]) + z * d(m[10]) + d(m[14]));
     src += srcStride;
     dst += dstStride;
   }
@@ -46,17 +48,18 @@ void c_shade_manylights(int32_t ntri, const float* src, int32_t srcStride, float
                         const float* lights, int32_t nlights) {
   if (ntri <= 0) return;
   for (int64_t v = 0; v < 3 * static_cast<int64_t>(ntri); ++v, src += srcStride, dst += dstStride) {
-    float r = 0.0f, g = 0.0f, b = 0.0f;
+    // The sum over the lights is carried in double and rounded once per component.
+    double r = 0.0, g = 0.0, b = 0.0;
     for (int32_t k = 0; k < nlights; ++k) {
       const float* L = lights + 6 * k;
-      float l = level(src, L[0], L[1], L[2]);
-      r += L[3] * l;
-      g += L[4] * l;
-      b += L[5] * l;
+      const double l = level(src, L[0], L[1], L[2]);
+      r += static_cast<double>(L[3]) * l;
+      g += static_cast<double>(L[4]) * l;
+      b += static_cast<double>(L[5]) * l;
     }
-    dst[0] = r;
-    dst[1] = g;
-    dst[2] = b;
+    dst[0] = static_cast<float>(r);
+    dst[1] = static_cast<float>(g);
+    dst[2] = static_cast<float>(b);
   }
 }
 

@@ -110,4 +110,15 @@ TEST(NumericHelpers, LightingAndTransform) {
   float p[6] = {1, 1, 1, 1, 2, 3};
   host::c_act4(m, 2, p, 3, p, 3);  // in place
   EXPECT_EQ(std::vector<float>(p, p + 6), (std::vector<float>{12, 23, 34, 12, 26, 42}));
+
+  // Sums are carried in double and rounded once: 1 + 2^-24 + 2^-24 is 1 + 2^-23,
+  // where float steps would lose both small terms.
+  const float tiny = std::ldexp(1.0f, -24), sum = 1.0f + std::ldexp(1.0f, -23);
+  float mt[16] = {1, 0, 0, 0, tiny, 0, 0, 0, tiny, 0, 0, 0, 0, 0, 0, 1};
+  float q[3] = {1, 1, 1};
+  host::c_act4(mt, 1, q, 3, q, 3);
+  EXPECT_EQ(q[0], sum);
+  float lights[18] = {0, 0, 1, 1, 0, 0, 0, 0, 1, tiny, 0, 0, 0, 0, 1, tiny, 0, 0};
+  host::c_shade_manylights(1, n, 3, col, 3, lights, 3);
+  EXPECT_EQ(col[0], sum);
 }
