@@ -391,7 +391,8 @@ std::vector<float> getValues(int32_t g, int32_t first, int32_t count) {
   const Values vals = state().thevalues.read();
   std::vector<float> out;
   if (count <= 0) return out;
-  out.reserve(static_cast<size_t>(count));
+  // At most 64 values can succeed; a larger count fails at slot 64, so reserve no more.
+  out.reserve(static_cast<size_t>(std::min(count, kSlots)));
   for (int64_t i = first; i < int64_t{first} + count; ++i) {
     if (g < 0) throw host::Failure(kNegativeIndex);
     if (static_cast<size_t>(g) >= vals->size()) throw host::Failure(kIndexTooLarge);

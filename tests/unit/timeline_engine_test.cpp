@@ -226,6 +226,8 @@ TEST_F(TimelineTest, GetValuesErrors) {
       {0, 64, 1, "Error in array index"},
       {3, -1, 2, "Error in array index"},
       {1, 60, 5, "Error in array index"},
+      {0, 0, 2147483647, "Error in array index"},  // fails at slot 64, allocating nothing huge
+      {-1, 0, 2147483647, "Prelude.(!!): negative index\n"},
       {9, 100, 0, ""},
       {0, 0, 64, ""},
   };
