@@ -1,6 +1,8 @@
 // Entry unit: the init action, the display hook and the process entry.
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
@@ -13,6 +15,26 @@
 
 namespace {
 
+// The 25 images of Data/, in loading order.
+const std::vector<std::string> textureNames = {
+    "filmfx02.png",    "vonalak.png",     "bumptextura01.png", "bumptextura02.png", "maintitle01.jpg",
+    "maintitle02.jpg", "endtitle.jpg",    "gombhatter.png",    "hatter04.png",      "hatter15.png",
+    "hatter24.png",    "hatterfin01.png", "hatterfin02.png",   "hatterfin05.png",   "hatterfin06.png",
+    "hatterfin07.png", "hatterfin08.png", "hatterfin09.png",   "hatterfin10.png",   "hatterfin11.png",
+    "hatterfin12.png", "hatterfin13.png", "hatterfin13c.png",  "hatterfin14.png",   "parallax_2048legjobb2.jpg"};
+
+// The 13 shader programs: each linked from the vertex and fragment shader of its own name.
+const host::ShaderTable shaders = [] {
+  host::ShaderTable t;
+  for (const char* n : {"refraction", "parallax", "flatshading", "refmap", "buborek", "buborek_metal", "buborek_lyuk",
+                        "buborek_metal_lyuk", "flatshading_lyuk", "refmap_lyuk", "firstpass", "noiz256",
+                        "buborek_pass1"})
+    t.insert(host::simpleShader(n));
+  return t;
+}();
+
+void loadAllShaders() { gl::loadShaders(host::vertexShaderNames(shaders), host::fragmentShaderNames(shaders)); }
+
 // Prints one keyboard event; nothing installs it.
 [[maybe_unused]] void keyboardCallback(const host::Key& k, host::KeyStateUD s, const host::Modifiers& m) {
   std::cout << "(" << host::keyText(k) << "," << host::keyStateText(s) << "," << host::modifiersText(m) << ")"
@@ -21,13 +43,13 @@ namespace {
 
 void myinit() {
   host::initRandomBuffers();
-  gl::loadAllTextures(host::textureNames());
+  gl::loadAllTextures(textureNames);
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
   // Scene start-up builder: precalc() -- wired when the scene script lands.
   host::setVSync();
-  gl::loadShaders(host::vertexShaderNames(host::shaders()), host::fragmentShaderNames(host::shaders()));
+  loadAllShaders();
   // A program that failed to link has printed its log already; only a clean link is reported as ok.
-  if (gl::link(host::shaders())) std::cout << "shaders linked ok" << std::endl;
+  if (gl::link(shaders)) std::cout << "shaders linked ok" << std::endl;
   timeline::autoload("default.clips");
   host::displaylock().put();
 }

@@ -1,5 +1,5 @@
-// The production's constants: the texture list, the shader program table and
-// the display lock that keeps frames from drawing before start-up has finished.
+// What the entry unit builds its texture list, shader program table and display
+// lock from.
 #pragma once
 #include <atomic>
 #include <map>
@@ -9,14 +9,10 @@
 
 namespace host {
 
-// The 25 images of Data/, in loading order.
-const std::vector<std::string>& textureNames();
-
 // Program name -> (vertex shader names, fragment shader names), ordered by name.
 using ShaderTable = std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>>;
 std::pair<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> simpleShader(
     const std::string& name);
-const ShaderTable& shaders();
 // The programs' vertex (fragment) shader lists in program-name order, each name once.
 std::vector<std::string> vertexShaderNames(const ShaderTable& table);
 std::vector<std::string> fragmentShaderNames(const ShaderTable& table);

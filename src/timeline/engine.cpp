@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 
+#include "host/cell.hpp"
 #include "host/clock.hpp"
 #include "host/failure.hpp"
 #include "host/music.hpp"
@@ -30,29 +31,7 @@ std::vector<int32_t> beatTable(int32_t count, int32_t perMinute) {
   return t;
 }
 
-// A cell: one value behind its own lock.
-template <class T>
-class Cell {
- public:
-  explicit Cell(T v = T()) : v_(std::move(v)) {}
-  T read() {
-    std::lock_guard<std::mutex> g(m_);
-    return v_;
-  }
-  void put(T v) {
-    std::lock_guard<std::mutex> g(m_);
-    v_ = std::move(v);
-  }
-  template <class F>
-  auto with(F f) {
-    std::lock_guard<std::mutex> g(m_);
-    return f(v_);
-  }
-
- private:
-  std::mutex m_;
-  T v_;
-};
+using host::Cell;
 
 // A cut bound, or the failure its lookup gives when it is used.
 struct Bound {
@@ -221,7 +200,7 @@ const float* noiseTable() {
 std::shared_ptr<GroupValues> calcGroup(int32_t n, int32_t g) {
   State& st = state();
   std::vector<Clip> clips;
-  st.livingclips.with([&](const std::set<Clip>& living) {
+  st.livingclips.modify([&](const std::set<Clip>& living) {
     for (const Clip& c : living)
       if (c.clip_fx == g) clips.push_back(c);
   });
@@ -246,12 +225,12 @@ void restartAtCut(int32_t s, Bound e) {
   queue->table = std::move(table);
   queue->s = s;
   queue->e = e;
-  st.timingevents.put(std::move(queue));
-  st.livingclips.put({});
+  st.timingevents.replace(std::move(queue));
+  st.livingclips.replace({});
   const auto& db = doublebeats();
   const size_t before = static_cast<size_t>(std::lower_bound(db.begin(), db.end(), s) - db.begin());
-  st.livingbeats.put(before);
-  st.doublebeatcount.put(static_cast<int32_t>(before) - 1);
+  st.livingbeats.replace(before);
+  st.doublebeatcount.replace(static_cast<int32_t>(before) - 1);
   host::musicTransport().setPlayPosition(s);
   host::setMilisecs(static_cast<float>(s));
   std::function<void()> hook = st.userRestart.read();
@@ -319,20 +298,20 @@ void advance(int32_t n) {
 
   // Half-beats passed.
   const auto& db = doublebeats();
-  const size_t passed = st.livingbeats.with([&](size_t& next) {
+  const size_t passed = st.livingbeats.modify([&](size_t& next) {
     const size_t from = next;
     while (next < db.size() && db[next] <= n) ++next;
     return next - from;
   });
-  st.doublebeatcount.with([&](int32_t& c) {
+  st.doublebeatcount.modify([&](int32_t& c) {
     c = static_cast<int32_t>(static_cast<uint32_t>(c) + static_cast<uint32_t>(passed));
   });
 
   // Clip events due.
-  st.timingevents.with([&](std::shared_ptr<EventQueue>& q) {
+  st.timingevents.modify([&](std::shared_ptr<EventQueue>& q) {
     if (!q) return;
     q->build();
-    st.livingclips.with([&](std::set<Clip>& living) {
+    st.livingclips.modify([&](std::set<Clip>& living) {
       while (q->next < q->events.size() && te_time(q->events[q->next]) <= n) {
         const ClipEvent& ev = q->events[q->next++];
         if (ev.kind == ClipEvent::ClipStart)
@@ -347,7 +326,7 @@ void advance(int32_t n) {
   auto groups = std::make_shared<std::vector<std::shared_ptr<GroupValues>>>();
   groups->reserve(nfx);
   for (int32_t g = 0; g < nfx; ++g) groups->push_back(calcGroup(n, g));
-  st.thevalues.put(std::move(groups));
+  st.thevalues.replace(std::move(groups));
 }
 
 void advance(int32_t n, int32_t) { advance(n); }
@@ -375,7 +354,7 @@ void load(const std::string& name) {
     std::fclose(f);
     if (failed) throw host::Failure(name + ": hGetContents: " + std::strerror(err));
   }
-  state().theclips.put(ClipTable::fromText(std::move(text)));
+  state().theclips.replace(ClipTable::fromText(std::move(text)));
   restart_p();
   std::cout << "loaded '" << name << "'" << std::endl;
 }
@@ -410,7 +389,7 @@ std::vector<float> getValues01(int32_t g, int32_t first, int32_t count) {
 }
 
 void addUserRestart(std::function<void()> act) {
-  state().userRestart.with([&](std::function<void()>& hook) {
+  state().userRestart.modify([&](std::function<void()>& hook) {
     hook = [old = std::move(hook), act = std::move(act)] {
       if (old) old();
       if (act) act();
@@ -429,11 +408,11 @@ std::pair<int32_t, int32_t> getCurrentCut() {
 
 void setCut(std::pair<int32_t, int32_t> ij) {
   State& st = state();
-  st.currentCutIdx.put(ij);
+  st.currentCutIdx.replace(ij);
   const std::vector<int32_t>& cuts = beats();  // the boundary list
   const int64_t i = ij.first;
   const int64_t last = i + ij.second + 1;
-  st.currentCut.put(Cut{boundAt(cuts, i), boundAt(cuts, last)});
+  st.currentCut.replace(Cut{boundAt(cuts, i), boundAt(cuts, last)});
   restart();
 }
 
@@ -450,10 +429,10 @@ void setNoiseSource(std::function<const float*()> getter) {
   noiseSource = std::move(getter);
 }
 
-void setClipsText(std::string text) { state().theclips.put(ClipTable::fromText(std::move(text))); }
+void setClipsText(std::string text) { state().theclips.replace(ClipTable::fromText(std::move(text))); }
 
 std::vector<Clip> livingClips() {
-  return state().livingclips.with([](const std::set<Clip>& s) { return std::vector<Clip>(s.begin(), s.end()); });
+  return state().livingclips.modify([](const std::set<Clip>& s) { return std::vector<Clip>(s.begin(), s.end()); });
 }
 
 std::vector<int32_t> livingBeats() {
@@ -464,15 +443,15 @@ std::vector<int32_t> livingBeats() {
 
 void resetForTesting() {
   State& st = state();
-  st.theclips.put(ClipTable::empty());
-  st.timingevents.put(nullptr);
-  st.livingclips.put({});
-  st.livingbeats.put(doublebeats().size());
-  st.doublebeatcount.put(0);
-  st.thevalues.put(std::make_shared<const std::vector<std::shared_ptr<GroupValues>>>());
-  st.userRestart.put(doNothing);
-  st.currentCut.put(Cut{Bound{beats()[0], nullptr}, Bound{beats()[456], nullptr}});
-  st.currentCutIdx.put({0, 455});
+  st.theclips.replace(ClipTable::empty());
+  st.timingevents.replace(nullptr);
+  st.livingclips.replace({});
+  st.livingbeats.replace(doublebeats().size());
+  st.doublebeatcount.replace(0);
+  st.thevalues.replace(std::make_shared<const std::vector<std::shared_ptr<GroupValues>>>());
+  st.userRestart.replace(doNothing);
+  st.currentCut.replace(Cut{Bound{beats()[0], nullptr}, Bound{beats()[456], nullptr}});
+  st.currentCutIdx.replace({0, 455});
 }
 
 }  // namespace timeline

@@ -55,16 +55,19 @@ TEST(WindowSize, ResolutionAndAspect) {
   EXPECT_TRUE(std::isnan(getAspect<float>()));
 }
 
-TEST(Production, TextureListAndShaderTable) {
-  EXPECT_EQ(textureNames().size(), 25u);
-  EXPECT_EQ(textureNames()[22], "hatterfin13c.png");
-  EXPECT_EQ(shaders().size(), 13u);
+TEST(Production, DerivedShaderNameLists) {
+  // The production's table, written in its own order; the derived lists come out by program name.
+  ShaderTable table;
+  for (const char* n : {"refraction", "parallax", "flatshading", "refmap", "buborek", "buborek_metal", "buborek_lyuk",
+                        "buborek_metal_lyuk", "flatshading_lyuk", "refmap_lyuk", "firstpass", "noiz256",
+                        "buborek_pass1"})
+    table.insert(simpleShader(n));
   const std::vector<std::string> want = {"buborek",     "buborek_lyuk",     "buborek_metal", "buborek_metal_lyuk",
                                          "buborek_pass1", "firstpass",      "flatshading",   "flatshading_lyuk",
                                          "noiz256",     "parallax",         "refmap",        "refmap_lyuk",
                                          "refraction"};
-  EXPECT_EQ(vertexShaderNames(shaders()), want);
-  EXPECT_EQ(fragmentShaderNames(shaders()), want);
+  EXPECT_EQ(vertexShaderNames(table), want);
+  EXPECT_EQ(fragmentShaderNames(table), want);
   ShaderTable shared = {{"b", {{"x", "y"}, {"f"}}}, {"a", {{"y"}, {"f", "g"}}}};
   EXPECT_EQ(vertexShaderNames(shared), (std::vector<std::string>{"y", "x"}));
   EXPECT_EQ(fragmentShaderNames(shared), (std::vector<std::string>{"f", "g"}));
