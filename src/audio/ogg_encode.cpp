@@ -2,37 +2,43 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 namespace audio {
 
-bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples, int channels, long rate,
-                    float quality) {
-  if (channels < 1 || rate < 1) return false;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
+bool writeOggVorbis(const std::string& path, const std::vector<const float*>& channels, size_t frames,
+                    const OggSettings& settings) {
+  const int nch = static_cast<int>(channels.size());
+  if (nch < 1 || settings.rate < 1) return false;
+
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, nch, settings.rate, settings.quality) != 0) {
+    vorbis_info_clear(&vi);
+    return false;
+  }
+  const std::string tmpPath = path + ".part";
+  std::FILE* out = std::fopen(tmpPath.c_str(), "wb");
+  if (!out) {
+    vorbis_info_clear(&vi);
+    return false;
+  }
   bool good = true;
   auto writePage = [&](const ogg_page& pg) {
     good = good && std::fwrite(pg.header, 1, static_cast<size_t>(pg.header_len), out) == static_cast<size_t>(pg.header_len);
     good = good && std::fwrite(pg.body, 1, static_cast<size_t>(pg.body_len), out) == static_cast<size_t>(pg.body_len);
   };
 
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
-    vorbis_info_clear(&vi);
-    std::fclose(out);
-    return false;
-  }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
+  for (const auto& [tag, value] : settings.tags) vorbis_comment_add_tag(&vc, tag.c_str(), value.c_str());
   vorbis_dsp_state vd;
   vorbis_analysis_init(&vd, &vi);
   vorbis_block vb;
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 0x6d6f6475);  // fixed serial: the same input gives the same file
+  ogg_stream_init(&os, settings.serial);
   ogg_packet hdr, hdrComm, hdrCode;
   vorbis_analysis_headerout(&vd, &vc, &hdr, &hdrComm, &hdrCode);
   ogg_stream_packetin(&os, &hdr);
@@ -41,8 +47,7 @@ bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples
   ogg_page og;
   while (ogg_stream_flush(&os, &og) != 0) writePage(og);
 
-  const size_t frames = samples.size() / static_cast<size_t>(channels);
-  const size_t chunk = 4096;
+  constexpr size_t kChunk = 4096;
   size_t done = 0;
   bool eos = false;
   auto drain = [&] {
@@ -60,16 +65,14 @@ bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples
     }
   };
   while (done < frames) {
-    size_t n = std::min(chunk, frames - done);
+    const size_t n = std::min(kChunk, frames - done);
     float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-    for (size_t i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c)
-        buf[c][i] = samples[(done + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] / 32768.0f;
+    for (int c = 0; c < nch; ++c) std::copy_n(channels[static_cast<size_t>(c)] + done, n, buf[c]);
     vorbis_analysis_wrote(&vd, static_cast<int>(n));
     done += n;
     drain();
   }
-  vorbis_analysis_wrote(&vd, 0);
+  vorbis_analysis_wrote(&vd, 0);  // end of stream
   drain();
   while (ogg_stream_flush(&os, &og) != 0) writePage(og);
 
@@ -79,7 +82,26 @@ bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
   if (std::fclose(out) != 0) good = false;
-  return good;
+  if (!good || std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+    std::remove(tmpPath.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples, int channels, long rate,
+                    float quality) {
+  if (channels < 1) return false;
+  const size_t frames = samples.size() / static_cast<size_t>(channels);
+  std::vector<std::vector<float>> planar(static_cast<size_t>(channels), std::vector<float>(frames));
+  for (size_t i = 0; i < frames; ++i)
+    for (size_t c = 0; c < planar.size(); ++c) planar[c][i] = samples[i * planar.size() + c] / 32768.0f;
+  std::vector<const float*> ptrs;
+  for (const auto& ch : planar) ptrs.push_back(ch.data());
+  OggSettings s;
+  s.rate = rate;
+  s.quality = quality;
+  return writeOggVorbis(path, ptrs, frames, s);
 }
 
 }  // namespace audio

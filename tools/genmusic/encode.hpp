@@ -1,4 +1,4 @@
-// Ogg Vorbis output with a fixed stream serial number, so equal samples give equal bytes.
+// Ogg Vorbis output of the finished mix.
 #pragma once
 #include <string>
 
