@@ -1,5 +1,6 @@
 // Bit-exact comparison helpers for the vector math tests.
 #pragma once
+#include "failure_of.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,7 @@ template <VectorSpace T>
 // The message of the failure that f raises ("" if none).
 template <class F>
 std::string failureText(F&& f) {
-  try {
-    f();
-  } catch (const host::Failure& e) {
-    return e.what();
-  }
-  return "";
+  return failureOf(std::forward<F>(f));
 }
 
 }  // namespace mt

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "failure_of.hpp"
 #include "host/failure.hpp"
 #include "math/vec.hpp"
 #include "mesh/vtxar.hpp"
 
 namespace meshtest {
+
+using ::failureOf;
 
 // Float k of vertex v.
 inline float at(const mesh::VtxAr& va, int v, int k) {
@@ -40,13 +43,5 @@ inline std::string packed(const mesh::ElemsPMap& m, GLenum mode) {
 }
 
 // The message of the failure that f ends with, or "" when it returns.
-inline std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const host::Failure& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace meshtest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failure_of.hpp"
 #include "host/failure.hpp"
 #include "timeline/clips_file.hpp"
 
@@ -52,14 +53,6 @@ std::string file1(const std::string& interval, const std::string& fx, const std:
 std::string withValue(const std::string& v) { return file1("(0,10)", "0", "0", "(0," + v + ")"); }
 std::string withX(const std::string& x) { return file1("(0,10)", "0", x); }
 
-std::string failureOf(auto f) {
-  try {
-    f();
-  } catch (const host::Failure& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 

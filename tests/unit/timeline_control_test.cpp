@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failure_of.hpp"
 #include "host/failure.hpp"
 #include "timeline/clip.hpp"
 
@@ -19,14 +20,6 @@ ClipSettings settingsWith(std::initializer_list<std::pair<int, float>> slots) {
   return ClipSettings::sixteen(v);
 }
 
-std::string failureOf(auto f) {
-  try {
-    f();
-  } catch (const host::Failure& e) {
-    return e.what();
-  }
-  return "";
-}
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failure_of.hpp"
 #include "host/clock.hpp"
 #include "host/failure.hpp"
 #include "host/music.hpp"
@@ -45,16 +46,6 @@ class TimelineTest : public ::testing::Test {
   void TearDown() override {
     host::setMusicTransport(nullptr);
     timeline::resetForTesting();
-  }
-
-  template <class F>
-  static std::string failureOf(F f) {
-    try {
-      f();
-    } catch (const host::Failure& e) {
-      return e.what();
-    }
-    return "";
   }
 
   std::vector<std::string> calls;
