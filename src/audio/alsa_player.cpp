@@ -14,10 +14,6 @@
 namespace audio {
 
 namespace {
-int64_t framesIn(int64_t ns) {
-  const int64_t sec = ns / 1000000000, rest = ns % 1000000000;
-  return sec * kRate + rest * kRate / 1000000000;
-}
 
 class AlsaPlayer final : public Player {
  public:

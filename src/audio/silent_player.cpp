@@ -7,11 +7,6 @@
 namespace audio {
 
 namespace {
-// Frames elapsed in `ns` nanoseconds at 44100 Hz, exactly (floor).
-int64_t framesIn(int64_t ns) {
-  const int64_t sec = ns / 1000000000, rest = ns % 1000000000;
-  return sec * kRate + rest * kRate / 1000000000;
-}
 
 class SilentPlayer final : public Player {
  public:
