@@ -15,9 +15,9 @@
 #include "audio/ogg_encode.hpp"
 #include "audio/track.hpp"
 #include "host/bass_binding.hpp"
-#include "host/clock.hpp"
+#include "base/clock.hpp"
 #include "host/music.hpp"
-#include "host/window.hpp"
+#include "platform/window.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool glReady() {
       glutInitWindowSize(640, 480);
       glutCreateWindow("bench");
       glutHideWindow();
-      host::setWindowResolution(640, 480);
+      platform::setWindowResolution(640, 480);
       state = 1;
     }
   }
@@ -58,7 +58,7 @@ void BM_SetDefaultState(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  for (auto _ : state) host::setDefaultState();
+  for (auto _ : state) platform::setDefaultState();
   glFinish();
 }
 BENCHMARK(BM_SetDefaultState);
@@ -73,8 +73,8 @@ void BM_ClockRead(benchmark::State& state) {
   host::startPlaying();
   for (auto _ : state) {
     float t = host::getPlayPositionF();
-    host::setMilisecs(t);
-    benchmark::DoNotOptimize(host::getMilisecs());
+    base::setMilisecs(t);
+    benchmark::DoNotOptimize(base::getMilisecs());
   }
   host::closeBass();
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "host/music.hpp"
+#include "timeline/transport.hpp"
 #include "timeline/engine.hpp"
 
 namespace {
 
-struct SilentTransport final : host::MusicTransport {
+struct SilentTransport final : timeline::MusicTransport {
   void startPlaying() override {}
   void stopPlaying() override {}
   void setPlayPosition(int32_t) override {}
@@ -45,7 +45,7 @@ std::string clips200() {
 
 void BM_TimelineStep200(benchmark::State& state) {
   SilentTransport silent;
-  host::setMusicTransport(&silent);
+  timeline::setMusicTransport(&silent);
   timeline::setNoiseSource(flatNoise);
   timeline::resetForTesting();
   timeline::setClipsText(clips200());
@@ -60,7 +60,7 @@ void BM_TimelineStep200(benchmark::State& state) {
     for (int32_t g = 0; g < timeline::nfx; ++g) sink += timeline::getValues(g, 0, 64)[7];
   }
   benchmark::DoNotOptimize(sink);
-  host::setMusicTransport(nullptr);
+  timeline::setMusicTransport(nullptr);
 }
 BENCHMARK(BM_TimelineStep200)->Unit(benchmark::kMicrosecond);
 

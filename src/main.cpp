@@ -7,10 +7,10 @@
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "host/demo.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "host/production.hpp"
-#include "host/random.hpp"
-#include "host/vsync.hpp"
+#include "base/random.hpp"
+#include "platform/vsync.hpp"
 #include "timeline/engine.hpp"
 
 namespace {
@@ -36,17 +36,17 @@ const host::ShaderTable shaders = [] {
 void loadAllShaders() { gl::loadShaders(host::vertexShaderNames(shaders), host::fragmentShaderNames(shaders)); }
 
 // Prints one keyboard event; nothing installs it.
-[[maybe_unused]] void keyboardCallback(const host::Key& k, host::KeyStateUD s, const host::Modifiers& m) {
-  std::cout << "(" << host::keyText(k) << "," << host::keyStateText(s) << "," << host::modifiersText(m) << ")"
+[[maybe_unused]] void keyboardCallback(const platform::Key& k, platform::KeyStateUD s, const platform::Modifiers& m) {
+  std::cout << "(" << platform::keyText(k) << "," << platform::keyStateText(s) << "," << platform::modifiersText(m) << ")"
             << std::endl;
 }
 
 void myinit() {
-  host::initRandomBuffers();
+  base::initRandomBuffers();
   gl::loadAllTextures(textureNames);
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
   // Scene start-up builder: precalc() -- wired when the scene script lands.
-  host::setVSync();
+  platform::setVSync();
   loadAllShaders();
   // A program that failed to link has printed its log already; only a clean link is reported as ok.
   if (gl::link(shaders)) std::cout << "shaders linked ok" << std::endl;
@@ -65,9 +65,9 @@ void display() {
 
 int main(int, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  host::setProgramName(argv[0]);
-  host::runGuarded([] {
-    timeline::setNoiseSource(host::getRandomBufferF);
+  base::setProgramName(argv[0]);
+  base::runGuarded([] {
+    timeline::setNoiseSource(base::getRandomBufferF);
     host::Callbacks cbs{display, {}, {}, {}};
     host::demo("zene.ogg", std::nullopt, myinit, cbs);
   });

@@ -1,6 +1,7 @@
 #include "gl/cube_map.hpp"
 
-#include "host/datafiles.hpp"
+#include "base/datafiles.hpp"
+#include "gl/data_image.hpp"
 
 namespace gl {
 
@@ -32,7 +33,7 @@ GLuint loadCubeMap(const std::string& base, const std::string& ext) {
   glBindTexture(GL_TEXTURE_CUBE_MAP, name);
   applyFilterPair(GL_TEXTURE_CUBE_MAP, true);
   for (int k = 0; k < 6; ++k) {
-    const Image img = host::loadImage(base + std::to_string(k) + "." + ext);
+    const Image img = files::loadImage(base + std::to_string(k) + "." + ext);
     const ComponentFormat f = componentFormat(img.components);
     PackedRows packed;
     glTexImage2D(cubeFaces[static_cast<std::size_t>(k)].target, 0, f.internalFormat, img.width, img.height, 0,

@@ -10,7 +10,7 @@
 
 #include "gl/pixel_format.hpp"
 #include "gl/textures.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "math/vec.hpp"
 
 namespace gl {
@@ -34,7 +34,7 @@ Vec3 cubeFaceDirection(int face, int n, int i, int j);
 template <class Sel, class F>
 GLuint mkCubeMap(Sel sel, int n, F&& colour, bool smooth) {
   using PF = PixelFormat<Sel>;
-  if (n < 2) throw host::Failure("mkCubeMap: face size " + std::to_string(n) + " is below 2");
+  if (n < 2) throw base::Failure("mkCubeMap: face size " + std::to_string(n) + " is below 2");
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_CUBE_MAP, name);

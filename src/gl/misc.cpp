@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "host/cmisc.hpp"
-#include "host/gl_procs.hpp"
-#include "host/window.hpp"
+#include "base/cmisc.hpp"
+#include "gl/procs.hpp"
+#include "platform/window.hpp"
 
 namespace gl {
 
@@ -56,7 +56,7 @@ void ortho(const OrthoBounds& b) { glOrtho(b.left, b.right, b.bottom, b.top, b.n
 // t = tan(angle * 0.5 * (pi/180 as a float)), evaluated in double and rounded to a float once.
 double halfTangent(float angle) {
   const double t = std::tan(static_cast<double>(angle) * 0.5 * static_cast<double>(0.017453292f));
-  return host::floatToDouble(static_cast<float>(t));
+  return base::floatToDouble(static_cast<float>(t));
 }
 
 void frustum(const FrustumBounds& b) {
@@ -69,21 +69,21 @@ void frustum(const FrustumBounds& b) {
 
 void orthoX() {
   withProjectionMatrix([] {
-    ortho(orthoXBounds(host::getAspect<double>()));
+    ortho(orthoXBounds(platform::getAspect<double>()));
     glDisable(GL_DEPTH_TEST);
   });
 }
 
 void orthoY() {
   withProjectionMatrix([] {
-    ortho(orthoYBounds(host::getAspect<double>()));
+    ortho(orthoYBounds(platform::getAspect<double>()));
     glDisable(GL_DEPTH_TEST);
   });
 }
 
 FrustumBounds perspectiveBounds(float angle, std::pair<float, float> nf, double a) {
   const double t = halfTangent(angle);
-  const double n = host::floatToDouble(nf.first), f = host::floatToDouble(nf.second);
+  const double n = base::floatToDouble(nf.first), f = base::floatToDouble(nf.second);
   const double h = t * n;
   const double v = h / a;
   return {-h, h, -v, v, n, f};
@@ -91,18 +91,18 @@ FrustumBounds perspectiveBounds(float angle, std::pair<float, float> nf, double 
 
 FrustumBounds perspectiveBigBounds(float angle, std::pair<float, float> nf, double a) {
   const double t = halfTangent(angle);
-  const double n = host::floatToDouble(nf.first), f = host::floatToDouble(nf.second);
+  const double n = base::floatToDouble(nf.first), f = base::floatToDouble(nf.second);
   const double h = t * n;
   const double w = h * a;
   return {-w, w, -h, h, n, f};
 }
 
 void perspective(float angle, std::pair<float, float> nearFar) {
-  frustum(perspectiveBounds(angle, nearFar, host::getAspect<double>()));
+  frustum(perspectiveBounds(angle, nearFar, platform::getAspect<double>()));
 }
 
 void perspectiveBig(float angle, std::pair<float, float> nearFar) {
-  frustum(perspectiveBigBounds(angle, nearFar, host::getAspect<double>()));
+  frustum(perspectiveBigBounds(angle, nearFar, platform::getAspect<double>()));
 }
 
 }  // namespace gl

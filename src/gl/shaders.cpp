@@ -10,9 +10,9 @@
 #include <set>
 #include <sstream>
 
-#include "host/failure.hpp"
-#include "host/gl_procs.hpp"
-#include "host/helpers.hpp"
+#include "base/failure.hpp"
+#include "gl/procs.hpp"
+#include "base/helpers.hpp"
 
 namespace gl {
 
@@ -54,9 +54,9 @@ TableCell<ProgramTable>& programCell() {
 
 std::string readSource(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw host::Failure(path + ": openFile: does not exist (" + std::strerror(errno) + ")");
+  if (!in) throw base::Failure(path + ": openFile: does not exist (" + std::strerror(errno) + ")");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw host::Failure(path + ": hGetContents: read error");
+  if (in.bad()) throw base::Failure(path + ": hGetContents: read error");
   return text;
 }
 
@@ -230,7 +230,7 @@ bool link(const ProgramDefs& defs) {
       auto it = cache.find(shaderName);
       if (it == cache.end()) {
         attachExactly(program, wanted);
-        (void)host::fromMaybe(std::optional<GLuint>());
+        (void)base::fromMaybe(std::optional<GLuint>());
       }
       wanted.push_back(it->second);
     };
@@ -279,27 +279,27 @@ std::optional<GLuint> getProgram(const std::string& name) {
   return entry->program;
 }
 
-GLuint getProgram1(const std::string& name) { return host::fromMaybe(getProgram(name)); }
+GLuint getProgram1(const std::string& name) { return base::fromMaybe(getProgram(name)); }
 
 GLint UniformLoc::get() const {
-  if (!loc_) host::errorCall("uniform variable '" + key_ + "' in program '" + program_ + "' not found!");
+  if (!loc_) base::errorCall("uniform variable '" + key_ + "' in program '" + program_ + "' not found!");
   return *loc_;
 }
 
 GLuint AttribLoc::get() const {
-  if (!loc_) host::errorCall("vertex attribute '" + key_ + "' in program '" + program_ + "' not found!");
+  if (!loc_) base::errorCall("vertex attribute '" + key_ + "' in program '" + program_ + "' not found!");
   return *loc_;
 }
 
 UniformLoc getUniformLoc(const std::string& program, const std::string& key) {
-  const ProgramEntry entry = host::fromMaybe(lookupProgramEntry(program));
+  const ProgramEntry entry = base::fromMaybe(lookupProgramEntry(program));
   auto it = entry.uniforms.find(key);
   if (it == entry.uniforms.end()) return UniformLoc(std::nullopt, program, key);
   return UniformLoc(it->second.location, program, key);
 }
 
 AttribLoc getAttribLoc(const std::string& program, const std::string& key) {
-  const ProgramEntry entry = host::fromMaybe(lookupProgramEntry(program));
+  const ProgramEntry entry = base::fromMaybe(lookupProgramEntry(program));
   auto it = entry.attributes.find(key);
   if (it == entry.attributes.end()) return AttribLoc(std::nullopt, program, key);
   return AttribLoc(static_cast<GLuint>(it->second.location), program, key);

@@ -3,8 +3,9 @@
 #include <memory>
 #include <mutex>
 
-#include "host/datafiles.hpp"
-#include "host/failure.hpp"
+#include "base/datafiles.hpp"
+#include "gl/data_image.hpp"
+#include "base/failure.hpp"
 
 namespace gl {
 
@@ -14,7 +15,7 @@ ComponentFormat componentFormat(int components) {
     case 2: return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
     case 3: return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
     case 4: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-    default: host::patternFail("Framework/OpenGL/Texturing.hs:(154,2)-(158,20)", "case");
+    default: base::patternFail("Framework/OpenGL/Texturing.hs:(154,2)-(158,20)", "case");
   }
 }
 
@@ -46,12 +47,12 @@ GLuint mkTextureFromImage_p(const Image& img, bool smooth) {
 GLuint mkTextureFromImage(const Image& img) { return mkTextureFromImage_p(img, true); }
 
 Tex loadTexture(const std::string& name) {
-  const Image img = host::loadImage(name);
+  const Image img = files::loadImage(name);
   return Tex{mkTextureFromImage_p(img, true), resolution<int32_t>(img)};
 }
 
 Tex loadTextureForceComps(int comps, const std::string& name, bool smooth) {
-  const Image img = host::fromRight(gl::loadImage_p(comps, host::demoDir() + "Data/" + name));
+  const Image img = base::fromRight(gl::loadImage_p(comps, base::demoDir() + "Data/" + name));
   return Tex{mkTextureFromImage_p(img, smooth), resolution<int32_t>(img)};
 }
 
@@ -96,9 +97,9 @@ Tex getTexture(const std::string& name) {
     table = textures().table;
   }
   if (!table)
-    throw host::Failure("texture '" + name + "' looked up before the texture table was loaded");
+    throw base::Failure("texture '" + name + "' looked up before the texture table was loaded");
   auto it = table->find(name);
-  if (it == table->end()) host::userError("texture '" + name + "' not found!");
+  if (it == table->end()) base::userError("texture '" + name + "' not found!");
   return it->second;
 }
 

@@ -1,6 +1,6 @@
 #include "gl/uniform.hpp"
 
-#include "host/gl_procs.hpp"
+#include "gl/procs.hpp"
 
 namespace gl {
 

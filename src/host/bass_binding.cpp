@@ -4,9 +4,11 @@
 #include <cstring>
 #include <iostream>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace host {
+
+using namespace base;
 
 namespace {
 using audio::BOOL;

@@ -1,15 +1,19 @@
 #include "host/demo.hpp"
 
+#include "host/frame.hpp"
+
 #include <iostream>
 
-#include "host/cell.hpp"
-#include "host/datafiles.hpp"
-#include "host/failure.hpp"
+#include "base/cell.hpp"
+#include "base/datafiles.hpp"
+#include "base/failure.hpp"
 #include "host/menu.hpp"
 #include "host/music.hpp"
 #include "timeline/engine.hpp"
 
 namespace host {
+
+using namespace base;
 
 namespace {
 Cell<std::optional<int32_t>> chosenDeviceCell;
@@ -36,6 +40,7 @@ void demo(const std::optional<std::string>& music, std::optional<std::pair<int, 
     chosenDeviceCell.replace(device);
   }
 
+  useMusicStreamAsTransport();
   // Timeline restart at the current cut (seeks the music there and sets the clock).
   timeline::restartCurrentCut();
 
@@ -43,7 +48,8 @@ void demo(const std::optional<std::string>& music, std::optional<std::pair<int, 
     if (init) init();
     if (chosenDevice()) startPlaying();
   };
-  auto failure = initGL(size, "teh glorious window title", wrappedInit, callbacks.cb_display, callbacks.cb_keyboard,
+  auto failure = platform::initGL(size, "teh glorious window title", wrappedInit,
+                        [display = callbacks.cb_display] { frameWrapper(display); }, callbacks.cb_keyboard,
                         callbacks.cb_mouseclick, callbacks.cb_mousemove);
   if (failure) {
     std::cout << *failure << std::endl;

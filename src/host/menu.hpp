@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/failure.hpp"
-#include "host/helpers.hpp"
+#include "base/failure.hpp"
+#include "base/helpers.hpp"
 
 namespace host {
 
@@ -27,11 +27,11 @@ T select(const std::vector<T>& items, const std::function<std::string(const T&)>
   labels.reserve(items.size());
   for (const T& i : items) labels.push_back(labelOf(i));
   for (size_t k = 0; k < items.size(); ++k) out << (k + 1) << ": " << labels[k] << '\n' << std::flush;
-  if (items.empty()) userError("no " + what + "s found");
+  if (items.empty()) base::userError("no " + what + "s found");
   if (items.size() == 1) return items.front();
   out << "please select a " << what << '\n' << std::flush;
   std::string line;
-  if (!std::getline(in, line)) throw Failure("<stdin>: hGetLine: end of file");
+  if (!std::getline(in, line)) throw base::Failure("<stdin>: hGetLine: end of file");
   int64_t n = menuChoice(line, items.size());
   out << what << " #" << n << " selected." << '\n' << std::flush;
   return items[static_cast<size_t>(n - 1)];

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "host/bass_binding.hpp"
-#include "host/clock.hpp"
+#include "base/clock.hpp"
 
 namespace host {
+
+using namespace base;
 
 bool initBass() { return c_initBass() != 0; }
 int32_t nBassDevices() { return c_nBassDevices(); }

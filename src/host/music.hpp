@@ -30,17 +30,8 @@ void closeBass();
 int64_t getMilisecsI();
 float getSecs();
 
-// What the timeline needs of the music stream, behind an interface so that
-// tests can record the calls.
-struct MusicTransport {
-  virtual ~MusicTransport() = default;
-  virtual void startPlaying() = 0;
-  virtual void stopPlaying() = 0;
-  virtual void setPlayPosition(int32_t ms) = 0;
-};
-
-// The transport in use: the music stream, unless a test installed another.
-MusicTransport& musicTransport();
-void setMusicTransport(MusicTransport* t);  // nullptr restores the music stream
+// Makes the music stream the timeline's transport (start-up does this before the
+// first timeline restart).
+void useMusicStreamAsTransport();
 
 }  // namespace host

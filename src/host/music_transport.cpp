@@ -1,18 +1,18 @@
 #include "host/music.hpp"
 
+#include "timeline/transport.hpp"
+
 namespace host {
 
 namespace {
-struct StreamTransport final : MusicTransport {
+struct StreamTransport final : timeline::MusicTransport {
   void startPlaying() override { host::startPlaying(); }
   void stopPlaying() override { host::stopPlaying(); }
   void setPlayPosition(int32_t ms) override { host::setPlayPosition(ms); }
 };
 StreamTransport streamTransport;
-MusicTransport* current = &streamTransport;
 }  // namespace
 
-MusicTransport& musicTransport() { return *current; }
-void setMusicTransport(MusicTransport* t) { current = t ? t : &streamTransport; }
+void useMusicStreamAsTransport() { timeline::setMusicTransport(&streamTransport); }
 
 }  // namespace host

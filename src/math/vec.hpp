@@ -58,7 +58,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace vecmath_detail {
 using ld = long double;
@@ -76,8 +76,8 @@ struct Vec2 {
   bool operator==(const Vec2&) const = default;
   float _1() const { return x; }
   float _2() const { return y; }
-  [[noreturn]] float _3() const { host::noMethod("Vectors:204:0", "Vectors._3"); }
-  [[noreturn]] float _4() const { host::noMethod("Vectors:204:0", "Vectors._4"); }
+  [[noreturn]] float _3() const { base::noMethod("Vectors:204:0", "Vectors._3"); }
+  [[noreturn]] float _4() const { base::noMethod("Vectors:204:0", "Vectors._4"); }
 };
 
 struct Vec3 {
@@ -86,7 +86,7 @@ struct Vec3 {
   float _1() const { return x; }
   float _2() const { return y; }
   float _3() const { return z; }
-  [[noreturn]] float _4() const { host::noMethod("Vectors:319:0", "Vectors._4"); }
+  [[noreturn]] float _4() const { base::noMethod("Vectors:319:0", "Vectors._4"); }
 };
 
 struct Vec4 {
@@ -112,8 +112,8 @@ struct Mat2 {
   bool operator==(const Mat2&) const = default;
   Vec2 _1() const { return x; }
   Vec2 _2() const { return y; }
-  [[noreturn]] Vec2 _3() const { host::noMethod("Vectors:253:0", "Vectors._3"); }
-  [[noreturn]] Vec2 _4() const { host::noMethod("Vectors:253:0", "Vectors._4"); }
+  [[noreturn]] Vec2 _3() const { base::noMethod("Vectors:253:0", "Vectors._3"); }
+  [[noreturn]] Vec2 _4() const { base::noMethod("Vectors:253:0", "Vectors._4"); }
 };
 
 struct Mat3 {
@@ -122,7 +122,7 @@ struct Mat3 {
   Vec3 _1() const { return x; }
   Vec3 _2() const { return y; }
   Vec3 _3() const { return z; }
-  [[noreturn]] Vec3 _4() const { host::noMethod("Vectors:378:0", "Vectors._4"); }
+  [[noreturn]] Vec3 _4() const { base::noMethod("Vectors:378:0", "Vectors._4"); }
 };
 
 struct Mat4 {
@@ -556,7 +556,7 @@ inline std::vector<Vec2> structVec2(const std::vector<float>& fs) {
   out.reserve(fs.size() / 2);
   std::size_t i = 0;
   for (; i + 2 <= fs.size(); i += 2) out.push_back(Vec2{fs[i], fs[i + 1]});
-  if (i != fs.size()) host::patternFail("Vectors:(14,0)-(15,47)", "function structVec2");
+  if (i != fs.size()) base::patternFail("Vectors:(14,0)-(15,47)", "function structVec2");
   return out;
 }
 inline std::vector<Vec3> structVec3(const std::vector<float>& fs) {
@@ -564,7 +564,7 @@ inline std::vector<Vec3> structVec3(const std::vector<float>& fs) {
   out.reserve(fs.size() / 3);
   std::size_t i = 0;
   for (; i + 3 <= fs.size(); i += 3) out.push_back(Vec3{fs[i], fs[i + 1], fs[i + 2]});
-  if (i != fs.size()) host::patternFail("Vectors:(22,0)-(23,51)", "function structVec3");
+  if (i != fs.size()) base::patternFail("Vectors:(22,0)-(23,51)", "function structVec3");
   return out;
 }
 inline std::vector<float> destructVec2(const std::vector<Vec2>& vs) {

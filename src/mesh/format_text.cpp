@@ -3,7 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace mesh {
 
@@ -64,7 +64,7 @@ FormatParse tryParseAType(std::string_view text) {
 
 std::vector<ATypeItem> parseAType(std::string_view text) {
   FormatParse r = tryParseAType(text);
-  if (!r.ok) host::errorCall(r.error);
+  if (!r.ok) base::errorCall(r.error);
   return std::move(r.items);
 }
 

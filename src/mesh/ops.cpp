@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "mesh/kernels.hpp"
 
 namespace mesh {
@@ -15,7 +15,7 @@ float* attrPtr(const VtxAr& va, const Ar& a) { return reinterpret_cast<float*>(o
 
 const Ar& vec3Attr(const VtxAr& va, AKind kind, const char* op) {
   const Ar& a = requireAttr(va.format(), kind);
-  if (a.sizeof_ != 12) host::errorCall(std::string(op) + ": only Vec3 is allowed");
+  if (a.sizeof_ != 12) base::errorCall(std::string(op) + ": only Vec3 is allowed");
   return a;
 }
 
@@ -37,7 +37,7 @@ void act4At(const float* m, const VtxAr& va, std::byte* base) {
 void checkAct4(const VtxAr& va) {
   vec3Attr(va, AKind::AVertex, "vaAct4");
   if (const Ar* n = findAttr(va.format(), AKind::ANormal); n && n->sizeof_ < 12)
-    host::errorCall("vaAct4: only Vec3 is allowed");
+    base::errorCall("vaAct4: only Vec3 is allowed");
 }
 
 Mat4 diag4(float a, float b, float c, float d) {
@@ -132,14 +132,14 @@ ElemMap replicateElems(int32_t n, int32_t step, const ElemMap& elems) {
 
 VtxAr vaConcat(const std::vector<VtxAr>& arrays) {
   static const char* const kMessage = "composing vtx arrays with different specs is not allowed";
-  if (arrays.empty()) host::errorCall(kMessage);
+  if (arrays.empty()) base::errorCall(kMessage);
   const VtxAr& a0 = arrays.front();
   for (const VtxAr& a : arrays)
-    if (!(a.format() == a0.format())) host::errorCall(kMessage);
+    if (!(a.format() == a0.format())) base::errorCall(kMessage);
   // Every input is laid out with the first input's stride: a different stride would
   // read past a smaller input's buffer or misplace a larger input's vertices.
   for (const VtxAr& a : arrays)
-    if (a.stride != a0.stride) host::errorCall(kMessage);
+    if (a.stride != a0.stride) base::errorCall(kMessage);
 
   std::int64_t total = 0, bytes = 0;
   for (const VtxAr& a : arrays) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/failure.hpp"
-#include "host/gl_procs.hpp"
+#include "base/failure.hpp"
+#include "gl/procs.hpp"
 
 namespace mesh {
 
@@ -34,9 +34,9 @@ bool versionAtLeast(int major, int minor) {
 // not implement, so availability is judged by the extension and version strings too.
 template <class F>
 F resolve(const char* name, const char* extension, int major, int minor, const char* provider) {
-  F p = host::glProc<F>(name);
+  F p = gl::glProc<F>(name);
   if (!p || !(hasExtension(extension) || versionAtLeast(major, minor)))
-    host::errorCall(std::string(name) + " is not supported (it needs " + provider + ")");
+    base::errorCall(std::string(name) + " is not supported (it needs " + provider + ")");
   return p;
 }
 
@@ -62,7 +62,7 @@ PFNGLSECONDARYCOLORPOINTEREXTPROC secondaryColorPointer() {
 // pointer (GL ignores a pointer call with a count it does not accept), and a texture
 // unit beyond 3 would escape the reset of the next call: such formats end the process
 // before anything is enabled for them.
-[[noreturn]] void undrawable(const Ar& a) { host::errorCall("vaRender: cannot draw the attribute " + showAr(a)); }
+[[noreturn]] void undrawable(const Ar& a) { base::errorCall("vaRender: cannot draw the attribute " + showAr(a)); }
 
 bool countIn(const Ar& a, int lo, int hi) {
   if (a.sizeof_ % 4 != 0) return false;
@@ -120,7 +120,7 @@ void vaRender(const VtxAr& va) {
         break;
       }
       case AKind::AAttrib:
-        host::patternFail("VertexArrays/VtxAr:(286,2)-(302,45)", "case");
+        base::patternFail("VertexArrays/VtxAr:(286,2)-(302,45)", "case");
     }
   }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "mesh/kernels.hpp"
 
 namespace mesh {
@@ -17,15 +17,15 @@ void pokeLightByteOff(void* p, std::ptrdiff_t off, const Light& l) {
 }
 void pokeLightElemOff(void* p, std::ptrdiff_t i, const Light& l) { pokeLightByteOff(p, i * kLightSize, l); }
 
-Light peekLight(const void*) { host::errorCall("peeking of Light is not implemented"); }
-Light peekLightByteOff(const void*, std::ptrdiff_t) { host::errorCall("peeking of Light is not implemented"); }
-Light peekLightElemOff(const void*, std::ptrdiff_t) { host::errorCall("peeking of Light is not implemented"); }
+Light peekLight(const void*) { base::errorCall("peeking of Light is not implemented"); }
+Light peekLightByteOff(const void*, std::ptrdiff_t) { base::errorCall("peeking of Light is not implemented"); }
+Light peekLightElemOff(const void*, std::ptrdiff_t) { base::errorCall("peeking of Light is not implemented"); }
 
 VtxAr vaShadeInPlace(const std::vector<Light>& lights, Vec4 ambient, const VtxAr& va) {
   const Ar& n = requireAttr(va.format(), AKind::ANormal);
   // The kernel reads and writes three floats at the normal: anything else would be
   // shaded past the attribute (or the buffer) and then not relabelled.
-  if (n.sizeof_ != 12) host::errorCall("vaShadeInPlace: only Vec3 is allowed");
+  if (n.sizeof_ != 12) base::errorCall("vaShadeInPlace: only Vec3 is allowed");
 
   std::array<float, 4> amb{};
   poke(amb.data(), ambient);

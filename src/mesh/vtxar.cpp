@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "mesh/format_text.hpp"
 
 namespace mesh {
@@ -93,7 +93,7 @@ const Ar* findAttr(const Format& f, AKind kind) {
   return nullptr;
 }
 
-void failFromJust() { host::patternFail("VertexArrays/VtxArTH:96:0-20", "function fromJust"); }
+void failFromJust() { base::patternFail("VertexArrays/VtxArTH:96:0-20", "function fromJust"); }
 
 const Ar& requireAttr(const Format& f, AKind kind) {
   const Ar* a = findAttr(f, kind);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace timeline {
 
 namespace {
-[[noreturn]] void indexError() { throw host::Failure("Error in array index"); }
+[[noreturn]] void indexError() { throw base::Failure("Error in array index"); }
 
 // exp and log of a 32-bit argument, computed in double, rounded to 32 bits.
 float expF(float x) { return static_cast<float>(std::exp(static_cast<double>(x))); }

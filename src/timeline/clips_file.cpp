@@ -7,7 +7,7 @@
 #include <limits>
 #include <tuple>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace timeline {
 
@@ -421,7 +421,7 @@ ParsedClipMap parseClips(std::string_view text) {
     if (!r.atEnd()) throw NoParse{};
     return m;
   } catch (const NoParse&) {
-    throw host::Failure(kNoParse);
+    throw base::Failure(kNoParse);
   }
 }
 
@@ -429,20 +429,20 @@ ClipSettings convertSettings(const Clip& clip, const ParsedSettings& ps) {
   int32_t n = 0;
   if (ps.upper >= ps.lower)
     n = static_cast<int32_t>(static_cast<uint32_t>(ps.upper) - static_cast<uint32_t>(ps.lower) + 1u);
-  if (n < 0) throw host::Failure("Negative range size");
+  if (n < 0) throw base::Failure("Negative range size");
   if (n > kMaxSettingsElements)
-    throw host::Failure("the settings of " + showClip(clip) + " ask for " + std::to_string(n) +
+    throw base::Failure("the settings of " + showClip(clip) + " ask for " + std::to_string(n) +
                         " elements; at most " + std::to_string(kMaxSettingsElements) + " are allowed");
   std::vector<float> values(static_cast<size_t>(n), 0.0f);
   std::vector<char> filled(static_cast<size_t>(n), 0);
   for (const auto& [index, value] : ps.elements) {
     const int64_t p = static_cast<int64_t>(index) - static_cast<int64_t>(ps.lower);
-    if (p < 0 || p >= n) throw host::Failure("Error in array index");
+    if (p < 0 || p >= n) throw base::Failure("Error in array index");
     values[static_cast<size_t>(p)] = value;
     filled[static_cast<size_t>(p)] = 1;
   }
   for (char f : filled)
-    if (!f) throw host::Failure("(Array.!): undefined array element");
+    if (!f) throw base::Failure("(Array.!): undefined array element");
   return ClipSettings(ps.lower, ps.upper, std::move(values));
 }
 

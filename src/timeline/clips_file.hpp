@@ -3,7 +3,7 @@
 //   fromList [(Clip {clip_interval = (0,4000), clip_fx = 0, clip_x = 10},
 //              array (0,15) [(0,0.5),(1,0.0), ... ,(15,0.0)])]
 //
-// parseClips reads a whole text and throws host::Failure("Prelude.read: no parse")
+// parseClips reads a whole text and throws base::Failure("Prelude.read: no parse")
 // for anything that is not exactly one map; it never ends the process itself.
 // A parsed settings array is kept as written and turned into ClipSettings only
 // when the clip first needs its values (convertSettings), which has failures of

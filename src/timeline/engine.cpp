@@ -13,10 +13,10 @@
 #include <optional>
 #include <set>
 
-#include "host/cell.hpp"
-#include "host/clock.hpp"
-#include "host/failure.hpp"
-#include "host/music.hpp"
+#include "base/cell.hpp"
+#include "base/clock.hpp"
+#include "base/failure.hpp"
+#include "timeline/transport.hpp"
 
 namespace timeline {
 
@@ -31,14 +31,14 @@ std::vector<int32_t> beatTable(int32_t count, int32_t perMinute) {
   return t;
 }
 
-using host::Cell;
+using base::Cell;
 
 // A cut bound, or the failure its lookup gives when it is used.
 struct Bound {
   int32_t value = 0;
   const char* error = nullptr;
   int32_t get() const {
-    if (error) throw host::Failure(error);
+    if (error) throw base::Failure(error);
     return value;
   }
 };
@@ -140,9 +140,9 @@ class GroupValues {
       std::array<float, kSlots> v{};
       for (const auto& [clip, a] : items_) {
         const int32_t x = clip.clip_x;
-        if (x < 0 || x > kSlots - 1) throw host::Failure("Error in array index");
+        if (x < 0 || x > kSlots - 1) throw base::Failure("Error in array index");
         const ClipSettings* settings = table_ ? table_->settingsOf(clip) : nullptr;
-        if (!settings) host::patternFail("Framework/Demo/Cuts:506:0-20", "function fromJust");
+        if (!settings) base::patternFail("Framework/Demo/Cuts:506:0-20", "function fromJust");
         const int32_t since = static_cast<int32_t>(static_cast<uint32_t>(n_) - static_cast<uint32_t>(clip.start()));
         const float b = static_cast<float>(since) * 0.001f;
         v[static_cast<size_t>(x)] = control(a, *settings, b);
@@ -193,7 +193,7 @@ const float* noiseTable() {
     src = noiseSource;
   }
   const float* t = src ? src() : nullptr;
-  if (!t) throw host::Failure("the random tables are not filled yet");
+  if (!t) throw base::Failure("the random tables are not filled yet");
   return t;
 }
 
@@ -231,8 +231,8 @@ void restartAtCut(int32_t s, Bound e) {
   const size_t before = static_cast<size_t>(std::lower_bound(db.begin(), db.end(), s) - db.begin());
   st.livingbeats.replace(before);
   st.doublebeatcount.replace(static_cast<int32_t>(before) - 1);
-  host::musicTransport().setPlayPosition(s);
-  host::setMilisecs(static_cast<float>(s));
+  musicTransport().setPlayPosition(s);
+  base::setMilisecs(static_cast<float>(s));
   std::function<void()> hook = st.userRestart.read();
   if (hook) hook();
 }
@@ -280,16 +280,16 @@ std::vector<ClipEvent> clipsToEvents_p(const std::vector<Clip>& clips) {
 
 void synchro() {
   State& st = state();
-  const float t = host::getMilisecs();
+  const float t = base::getMilisecs();
   const Cut cut = st.currentCut.read();
   const int32_t n = floorMs(t);
   if (n < cut.second.get()) {
     advance(n);
     return;
   }
-  host::musicTransport().stopPlaying();
+  musicTransport().stopPlaying();
   restart_p();
-  host::musicTransport().startPlaying();
+  musicTransport().startPlaying();
   advance(cut.first.get());
 }
 
@@ -345,14 +345,14 @@ void load(const std::string& name) {
   {
     errno = 0;
     std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) throw host::Failure(name + ": openFile: " + std::strerror(errno));
+    if (!f) throw base::Failure(name + ": openFile: " + std::strerror(errno));
     char buf[65536];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
     const bool failed = std::ferror(f);
     const int err = errno;
     std::fclose(f);
-    if (failed) throw host::Failure(name + ": hGetContents: " + std::strerror(err));
+    if (failed) throw base::Failure(name + ": hGetContents: " + std::strerror(err));
   }
   state().theclips.replace(ClipTable::fromText(std::move(text)));
   restart_p();
@@ -373,10 +373,10 @@ std::vector<float> getValues(int32_t g, int32_t first, int32_t count) {
   // At most 64 values can succeed; a larger count fails at slot 64, so reserve no more.
   out.reserve(static_cast<size_t>(std::min(count, kSlots)));
   for (int64_t i = first; i < int64_t{first} + count; ++i) {
-    if (g < 0) throw host::Failure(kNegativeIndex);
-    if (static_cast<size_t>(g) >= vals->size()) throw host::Failure(kIndexTooLarge);
+    if (g < 0) throw base::Failure(kNegativeIndex);
+    if (static_cast<size_t>(g) >= vals->size()) throw base::Failure(kIndexTooLarge);
     const auto& values = (*vals)[static_cast<size_t>(g)]->values();
-    if (i < 0 || i > kSlots - 1) throw host::Failure("Error in array index");
+    if (i < 0 || i > kSlots - 1) throw base::Failure("Error in array index");
     out.push_back(values[static_cast<size_t>(i)]);
   }
   return out;
@@ -419,9 +419,9 @@ void setCut(std::pair<int32_t, int32_t> ij) {
 std::pair<int32_t, int32_t> getCurrentCutIdx() { return state().currentCutIdx.read(); }
 
 void restart() {
-  host::musicTransport().stopPlaying();
+  musicTransport().stopPlaying();
   restart_p();
-  host::musicTransport().startPlaying();
+  musicTransport().startPlaying();
 }
 
 void setNoiseSource(std::function<const float*()> getter) {

@@ -12,7 +12,7 @@
 // lazily where the moment of a failure matters: the text of a load is parsed
 // at the first step after it, a clip's settings are built the first time its
 // values are computed, and a group's values when one of them is first read.
-// Failures are host::Failure exceptions; nothing here catches them.
+// Failures are base::Failure exceptions; nothing here catches them.
 #pragma once
 #include <array>
 #include <compare>
@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/clips_file.hpp"
 
@@ -65,7 +65,7 @@ std::vector<ClipEvent> clipsToEvents(const Map& m) {
 // The value an optional holds; an empty one is a failed match.
 template <class T>
 T fromJust(const std::optional<T>& v) {
-  if (!v) host::patternFail("Framework/Demo/Cuts:506:0-20", "function fromJust");
+  if (!v) base::patternFail("Framework/Demo/Cuts:506:0-20", "function fromJust");
   return *v;
 }
 

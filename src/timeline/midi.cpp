@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace timeline {
 
@@ -97,8 +97,8 @@ ShortMessage untranslateShortMessage(const Message& m) {
                 },
                 mm.event);
           },
-          [](const SysEx&) -> ShortMessage { throw host::Failure("cannot untranslate SysEx"); },
-          [](const Undefined&) -> ShortMessage { throw host::Failure("cannot untranslate Undefined"); },
+          [](const SysEx&) -> ShortMessage { throw base::Failure("cannot untranslate SysEx"); },
+          [](const Undefined&) -> ShortMessage { throw base::Failure("cannot untranslate Undefined"); },
           [&](const SongPosition& p) {
             return sys(2, floorMod(p.position, 128), floorMod(floorDiv(p.position, 128), 256));
           },

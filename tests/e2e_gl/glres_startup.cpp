@@ -11,21 +11,21 @@
 
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--make-png") {  // a 3 x 2 RGB picture for the runs
     const unsigned char px[18] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180};
     return stbi_write_png(argv[2], 3, 2, 3, px, 9) ? 0 : 1;
   }
-  host::setProgramName(argv[0]);
+  base::setProgramName(argv[0]);
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(64, 64);
   glutCreateWindow("glres startup");
   glutHideWindow();
   const std::vector<std::string> textures(argv + 1, argv + argc);
-  host::runGuarded([&] {
+  base::runGuarded([&] {
     gl::loadAllTextures(textures);
     const gl::ProgramDefs defs = gl::programDefsOf(
         {"refraction", "parallax", "flatshading", "refmap", "buborek", "buborek_metal", "buborek_lyuk",

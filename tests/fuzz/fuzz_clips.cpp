@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/clips_file.hpp"
 
@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const timeline::ClipSettings s = timeline::convertSettings(clip, parsed);
         (void)timeline::control(0.25f, s, 1.5f);
         (void)timeline::control(-1.0f, s, -1000.0f);
-      } catch (const host::Failure&) {
+      } catch (const base::Failure&) {
       }
       const auto back = timeline::readClip(timeline::showClip(clip, 11), 11);
       if (back.size() != 1 || !(back[0].first == clip) || !back[0].second.empty()) std::abort();
     }
-  } catch (const host::Failure& f) {
+  } catch (const base::Failure& f) {
     if (std::strcmp(f.what(), timeline::kNoParse) != 0) std::abort();
   }
   (void)timeline::readClip(text, 0);

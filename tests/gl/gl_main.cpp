@@ -2,7 +2,7 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include "host/window.hpp"
+#include "platform/window.hpp"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
   glutInitWindowSize(256, 256);
   glutCreateWindow("gl tests");
   glutHideWindow();
-  host::setWindowResolution(256, 256);
+  platform::setWindowResolution(256, 256);
   return RUN_ALL_TESTS();
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gl/misc.hpp"
-#include "host/window.hpp"
+#include "platform/window.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ void expectMatrix(const std::array<double, 16>& got, const std::array<double, 16
 class Projections : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::setWindowResolution(1920, 1080);
+    platform::setWindowResolution(1920, 1080);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(3, 4, 5);  // something to be reset

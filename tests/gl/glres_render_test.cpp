@@ -17,8 +17,8 @@
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "gl/uniform.hpp"
-#include "host/gl_procs.hpp"
-#include "host/window.hpp"
+#include "gl/procs.hpp"
+#include "platform/window.hpp"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
     glres::ScratchDemoDir dir;
     ASSERT_TRUE(glres::loadAndLinkAll());
   }
-  host::setWindowResolution(TW, TH);
+  platform::setWindowResolution(TW, TH);
   Offscreen fb;
   ASSERT_TRUE(fb.complete());
   glDisable(GL_SCISSOR_TEST);
@@ -255,9 +255,9 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
       glBindTexture(GL_TEXTURE_2D, normalmap);
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_CUBE_MAP, lightmap);
-      host::setWrapMode(GL_TEXTURE_CUBE_MAP, GL_CLAMP);
+      platform::setWrapMode(GL_TEXTURE_CUBE_MAP, GL_CLAMP);
       glActiveTexture(GL_TEXTURE0);
-      gl::unifrm(gl::getUniformLoc(prog, "aspect"), host::getAspect<float>());
+      gl::unifrm(gl::getUniformLoc(prog, "aspect"), platform::getAspect<float>());
       gl::unifrm(gl::getUniformLoc(prog, "normalmap"), 0);
       gl::unifrm(gl::getUniformLoc(prog, "lightmap"), 1);
       gl::unifrm(gl::getUniformLoc(prog, "refract_translate"), Vec3{0.3f, -0.2f, 0.275f});
@@ -291,7 +291,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
       gl::unifrm(gl::getUniformLoc(prog, "tex"), 0);
       gl::unifrm(gl::getUniformLoc(prog, "center"), Vec2{s * 0.01f, std::sin(s * 0.421f) * 0.2f + 0.5f});
       gl::unifrm(gl::getUniformLoc(prog, "scale"), Vec2{0.03125f, 0.5f});
-      gl::unifrm(gl::getUniformLoc(prog, "asp"), host::getAspect<float>());
+      gl::unifrm(gl::getUniformLoc(prog, "asp"), platform::getAspect<float>());
       gl::unifrm(gl::getUniformLoc(prog, "angle1"), 0.33333f * a);
       gl::unifrm(gl::getUniformLoc(prog, "angle2"), a * 0.66666f);
       gl::unifrm(gl::getUniformLoc(prog, "alpha1"), std::exp(std::log(1.2f) * 0.333333f));
@@ -343,7 +343,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
       bubbles(prog, env);
     } else if (prog == "noiz256") {
       glBindTexture(GL_TEXTURE_2D, noiseTex);
-      host::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
+      platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
       gl::setShader(prog);
       gl::unifrm(gl::getUniformLoc(prog, "noiz"), 0);
       gl::unifrm(gl::getUniformLoc(prog, "fade"), 1.0f);
@@ -353,7 +353,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
       gl::orthoX();
-      const float A = host::getAspect<float>();
+      const float A = platform::getAspect<float>();
       glBegin(GL_QUADS);
       glVertex2f(-1, -1 / A);
       glVertex2f(1, -1 / A);

@@ -10,8 +10,8 @@
 #include "glres_support.hpp"
 #include "gl/shaders.hpp"
 #include "gl/uniform.hpp"
-#include "host/failure.hpp"
-#include "host/gl_procs.hpp"
+#include "base/failure.hpp"
+#include "gl/procs.hpp"
 
 namespace {
 
@@ -106,14 +106,14 @@ TEST_F(Programs, MissingUniformEndsOnFirstUseWithItsMessage) {
   try {
     (void)plain.get();
     FAIL() << "no failure";
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     EXPECT_STREQ(e.what(), "uniform variable 'lights' in program 'flatshading' not found!");
   }
-  EXPECT_THROW(gl::setUniform("noiz256", "lights[0]", 1.0f), host::Failure);
+  EXPECT_THROW(gl::setUniform("noiz256", "lights[0]", 1.0f), base::Failure);
   try {
     gl::attrib2("parallax", "xy", Vec2{0, 0});
     FAIL() << "no failure";
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     EXPECT_STREQ(e.what(), "vertex attribute 'xy' in program 'parallax' not found!");
   }
 }
@@ -123,7 +123,7 @@ TEST_F(Programs, MissingProgramInALookupPrintsTheLineThenFails) {
   bool failed = false;
   try {
     (void)gl::getUniformLoc("nothere", "fade");
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     failed = true;
     EXPECT_NE(std::string(e.what()).find("function fromMaybe"), std::string::npos) << e.what();
   }
@@ -180,7 +180,7 @@ TEST(ShaderFailures, CompileAndLinkReports) {
   EXPECT_EQ(gl::linkedPrograms()->count("t_mismatch"), 0u);
 
   // A program naming a shader that did not compile stops the linking.
-  EXPECT_THROW(gl::link({{"t_broken", {{"t_ok"}, {"t_bad"}}}}), host::Failure);
+  EXPECT_THROW(gl::link({{"t_broken", {{"t_ok"}, {"t_bad"}}}}), base::Failure);
 }
 
 TEST(ShaderFailures, MissingSourceFileNamesItsPath) {
@@ -189,7 +189,7 @@ TEST(ShaderFailures, MissingSourceFileNamesItsPath) {
   try {
     gl::loadShaders({"flatshading"}, {"no_such_shader"});
     FAIL() << "no failure";
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     EXPECT_NE(std::string(e.what()).find("Shaders/no_such_shader.fsh"), std::string::npos) << e.what();
   }
   EXPECT_EQ(gl::compiledVertexShaders(), before);  // nothing compiled before every file was read

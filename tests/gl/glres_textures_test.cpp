@@ -10,7 +10,7 @@
 #include "gl/cube_map.hpp"
 #include "gl/normal_map.hpp"
 #include "gl/textures.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(Textures, ImagesOfEveryChannelCountUploadWithPackedRows) {
 
 TEST(Textures, ChannelCountOutsideOneToFourFails) {
   std::vector<uint8_t> px(5 * 2 * 2);
-  EXPECT_THROW(gl::mkTextureFromImage(gl::newImage(px.data(), {}, 2, 2, 5)), host::Failure);
+  EXPECT_THROW(gl::mkTextureFromImage(gl::newImage(px.data(), {}, 2, 2, 5)), base::Failure);
 }
 
 TEST(Textures, TableFilledFromDataFilesAndLookedUpByName) {
@@ -80,7 +80,7 @@ TEST(Textures, TableFilledFromDataFilesAndLookedUpByName) {
   try {
     (void)gl::getTexture("a.png");
     FAIL() << "no failure";
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     EXPECT_NE(std::string(e.what()).find("before the texture table was loaded"), std::string::npos) << e.what();
   }
   glres::writeDataPng("a.png", 7, 3, 3, pattern(7 * 3 * 3, 1));
@@ -95,7 +95,7 @@ TEST(Textures, TableFilledFromDataFilesAndLookedUpByName) {
   try {
     (void)gl::getTexture("A.PNG");
     FAIL() << "no failure";
-  } catch (const host::UserError& e) {
+  } catch (const base::UserError& e) {
     EXPECT_EQ(e.text, "texture 'A.PNG' not found!");
     EXPECT_STREQ(e.what(), "user error (texture 'A.PNG' not found!)");
   }
@@ -107,7 +107,7 @@ TEST(Textures, TableFilledFromDataFilesAndLookedUpByName) {
   std::FILE* junk = std::fopen("Data/junk.png", "wb");
   std::fputs("not a picture", junk);
   std::fclose(junk);
-  EXPECT_THROW(gl::loadTexture("junk.png"), host::Failure);
+  EXPECT_THROW(gl::loadTexture("junk.png"), base::Failure);
   EXPECT_TRUE(gl::loadTextureList({}).empty());
 }
 
@@ -161,7 +161,7 @@ TEST(CubeMaps, GeneratedFacesReadBack) {
   const auto px = readBack(GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_RGB, n, n, 3);
   EXPECT_EQ(px[3 * 4 + 0], 255);
   EXPECT_EQ(px[3 * 4 + 1], 128);
-  EXPECT_THROW(gl::mkCubeMap(gl::rgb_u8, 1, colour, true), host::Failure);
+  EXPECT_THROW(gl::mkCubeMap(gl::rgb_u8, 1, colour, true), base::Failure);
 }
 
 TEST(CubeMaps, LoadedFromSixFaceFiles) {
@@ -179,7 +179,7 @@ TEST(CubeMaps, LoadedFromSixFaceFiles) {
     EXPECT_EQ(readBack(target, formats[comps[k]], 5, 5, comps[k]), pattern(static_cast<std::size_t>(25 * comps[k]), k)) << k;
   }
   std::remove("Data/kavics3.png");
-  EXPECT_THROW(gl::loadCubeMap("kavics", "png"), host::Failure);
+  EXPECT_THROW(gl::loadCubeMap("kavics", "png"), base::Failure);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <iostream>
 
-#include "host/gl_procs.hpp"
-#include "host/vsync.hpp"
-#include "host/window.hpp"
+#include "gl/procs.hpp"
+#include "platform/vsync.hpp"
+#include "platform/window.hpp"
 
 namespace {
 GLint geti(GLenum e) {
@@ -29,7 +29,7 @@ TEST(DefaultState, RestoresEverythingItOwns) {
   GLuint tex[4];
   glGenTextures(4, tex);
   // Dirty everything: matrices, colour, units 0..3, blending, culling, depth.
-  host::setWindowResolution(200, 100);
+  platform::setWindowResolution(200, 100);
   glEnable(GL_SCISSOR_TEST);
   glViewport(1, 2, 3, 4);
   glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
@@ -55,7 +55,7 @@ TEST(DefaultState, RestoresEverythingItOwns) {
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_FALSE);
 
-  host::setDefaultState();
+  platform::setDefaultState();
 
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
   GLint vp[4];
@@ -82,7 +82,7 @@ TEST(DefaultState, RestoresEverythingItOwns) {
   activeTexture(GL_TEXTURE0_ARB + 3);
   EXPECT_TRUE(isIdentity(GL_TEXTURE_MATRIX));
   activeTexture(GL_TEXTURE0_ARB + 2);
-  host::setDefaultState();
+  platform::setDefaultState();
   EXPECT_EQ(geti(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
   GLint env = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
@@ -98,14 +98,14 @@ TEST(DefaultState, RestoresEverythingItOwns) {
 
 TEST(Vsync, SetVSyncPrintsAtMostOneNotice) {
   testing::internal::CaptureStdout();
-  host::setVSync();
+  platform::setVSync();
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(out.empty() || out == "wglSwapInterval not supported :(\n") << out;
 }
 
 TEST(WindowFocus, UnknownTitleFindsNothing) {
-  EXPECT_FALSE(host::myFindWindow("no such window"));
+  EXPECT_FALSE(platform::myFindWindow("no such window"));
   testing::internal::CaptureStdout();
-  host::windowFocusHack("no such window");
+  platform::windowFocusHack("no such window");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "finding our top-level window failed :(\n");
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/failure.hpp"
-#include "host/gl_procs.hpp"
+#include "base/failure.hpp"
+#include "gl/procs.hpp"
 #include "mesh/objects.hpp"
 #include "mesh/ops.hpp"
 #include "mesh/render.hpp"
@@ -149,7 +149,7 @@ TEST(MeshRender, TextureUnitsAndUndrawableAttributes) {
   try {
     vaRender(attr);
     ADD_FAILURE();
-  } catch (const host::Failure& f) {
+  } catch (const base::Failure& f) {
     EXPECT_STREQ(f.what(), "VertexArrays/VtxAr:(286,2)-(302,45): Non-exhaustive patterns in case");
   }
   EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
@@ -159,11 +159,11 @@ TEST(MeshRender, TextureUnitsAndUndrawableAttributes) {
   // its array is enabled, so no array is left pointing at a stale buffer.
   VtxAr badColor = smallMesh();
   badColor.stuff = shareFormat({Ar{AType::vertex(), 12, 0}, Ar{AType::color(), 8, 12}});
-  EXPECT_THROW(vaRender(badColor), host::Failure);
+  EXPECT_THROW(vaRender(badColor), base::Failure);
   EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
   VtxAr farUnit = smallMesh();
   farUnit.stuff = shareFormat({Ar{AType::vertex(), 12, 0}, Ar{AType::texCoord(5), 8, 12}});
-  EXPECT_THROW(vaRender(farUnit), host::Failure);
+  EXPECT_THROW(vaRender(farUnit), base::Failure);
   EXPECT_FALSE(lit(readPixels(), kSize * 5 / 8, kSize * 5 / 8));
 
   // No ranges: nothing drawn; empty format: nothing enabled.

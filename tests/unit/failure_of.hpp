@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 
 template <class F>
 std::string failureOf(F&& f) {
   try {
     std::forward<F>(f)();
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     return e.what();
   }
   return "";

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/bass_binding.hpp"
-#include "host/clock.hpp"
-#include "host/failure.hpp"
+#include "base/clock.hpp"
+#include "base/failure.hpp"
 #include "host/music.hpp"
 
 using namespace audio;
@@ -96,7 +96,7 @@ void expectLoadFailure(const std::function<void()>& f) {
   try {
     f();
     ADD_FAILURE() << "no exit";
-  } catch (const host::ExitRequest& e) {
+  } catch (const base::ExitRequest& e) {
     EXPECT_EQ(e.status, 1);
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "fatal error while loading bass.dll\n");
@@ -189,27 +189,27 @@ TEST_F(Binding, SeekBytes) {
 }
 
 TEST(ClockCell, ReadsZeroFirstThenWholeMillisecondsAndSeconds) {
-  EXPECT_EQ(host::getMilisecs(), 0.0f);
+  EXPECT_EQ(base::getMilisecs(), 0.0f);
   struct { float ms; int64_t whole; } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {1049.6f, 1050}};
   for (auto c : cases) {
-    host::setMilisecs(c.ms);
+    base::setMilisecs(c.ms);
     EXPECT_EQ(host::getMilisecsI(), c.whole) << c.ms;
   }
-  host::setMilisecs(1500.0f);
+  base::setMilisecs(1500.0f);
   EXPECT_EQ(host::getSecs(), 1.5000001f);
-  EXPECT_EQ(host::getMilisecsF(), 1500.0f);
+  EXPECT_EQ(base::getMilisecsF(), 1500.0f);
 }
 
-#include "host/glwindow.hpp"
-#include "host/window.hpp"
+#include "host/frame.hpp"
+#include "platform/window.hpp"
 
 TEST_F(Binding, TheFrameClockQuitsOnlyPastTheEnd) {
   start(0);
   fake.position = QWORD{11466000} * 4;  // 260000 ms exactly
   EXPECT_EQ(host::updateClock(), 260000.0f);
-  EXPECT_EQ(host::getMilisecs(), 260000.0f);
-  EXPECT_FALSE(host::quitFlag());
+  EXPECT_EQ(base::getMilisecs(), 260000.0f);
+  EXPECT_FALSE(platform::quitFlag());
   fake.position += 4;  // one frame later
   EXPECT_GT(host::updateClock(), 260000.0f);
-  EXPECT_TRUE(host::quitFlag());
+  EXPECT_TRUE(platform::quitFlag());
 }

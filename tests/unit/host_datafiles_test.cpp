@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/datafiles.hpp"
-#include "host/failure.hpp"
+#include "base/datafiles.hpp"
+#include "base/failure.hpp"
+#include "gl/data_image.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ struct InTempDir : ::testing::Test {
   void TearDown() override {
     fs::current_path(old);
     fs::remove_all(dir);
-    host::setProgramName("unit_tests");
+    base::setProgramName("unit_tests");
   }
 };
 
@@ -33,7 +34,7 @@ void expectExit(const std::function<void()>& f, const std::string& out) {
   int status = -1;
   try {
     f();
-  } catch (const host::ExitRequest& e) {
+  } catch (const base::ExitRequest& e) {
     status = e.status;
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), out);
@@ -45,50 +46,50 @@ TEST_F(InTempDir, DemoDirectoryCheck) {
   std::ofstream("app.exe") << "x";
   fs::create_directory("modularis");
   for (const char* invoked : {"./app.exe", "C:\\x\\app.exe", "../x/app.exe", "app.exe"}) {
-    host::setProgramName(invoked);
-    EXPECT_NO_THROW(host::demoDirInit()) << invoked;
+    base::setProgramName(invoked);
+    EXPECT_NO_THROW(base::demoDirInit()) << invoked;
   }
   // Not there, or a directory of that name: the fatal line and status 1.
   for (const char* invoked : {"/elsewhere/other", "./modularis"}) {
-    host::setProgramName(invoked);
-    expectExit([] { host::demoDirInit(); }, "fatal error: demo directory not found\n");
+    base::setProgramName(invoked);
+    expectExit([] { base::demoDirInit(); }, "fatal error: demo directory not found\n");
   }
 }
 
 TEST_F(InTempDir, DataFilesAndTheirFailures) {
   std::ofstream("Data/three.bin", std::ios::binary) << "abc";
   std::ofstream("Data/empty.bin", std::ios::binary);
-  EXPECT_EQ(host::loadFileBS("three.bin"), (std::vector<uint8_t>{'a', 'b', 'c'}));
-  auto [n, block] = host::loadFilePtr("empty.bin");
+  EXPECT_EQ(base::loadFileBS("three.bin"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  auto [n, block] = base::loadFilePtr("empty.bin");
   EXPECT_EQ(n, 0);
   std::free(block);
-  auto [n3, block3] = host::loadFilePtr("three.bin");
+  auto [n3, block3] = base::loadFilePtr("three.bin");
   EXPECT_EQ(n3, 3);
   EXPECT_EQ(std::memcmp(block3, "abc", 3), 0);
   std::free(block3);
-  std::FILE* f = host::seekFile("three.bin");
+  std::FILE* f = base::seekFile("three.bin");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(std::fgetc(f), 'a');
   std::fclose(f);
-  expectExit([] { host::loadFileBS("nope.png"); }, "file not found: nope.png\n");
-  expectExit([] { host::loadFilePtr("nope.png"); }, "file not found: nope.png\n");
-  expectExit([] { host::seekFile("nope.png"); }, "file not found: nope.png\n");
+  expectExit([] { base::loadFileBS("nope.png"); }, "file not found: nope.png\n");
+  expectExit([] { base::loadFilePtr("nope.png"); }, "file not found: nope.png\n");
+  expectExit([] { base::seekFile("nope.png"); }, "file not found: nope.png\n");
   fs::create_directory("Data/adir");
-  expectExit([] { host::loadFileBS("adir"); }, "file not found: adir\n");
+  expectExit([] { base::loadFileBS("adir"); }, "file not found: adir\n");
 }
 
 TEST_F(InTempDir, ImagesDecodeOrFailWithFromRight) {
   // A 2x1 grey-scale PGM: one channel as stored, three when asked for.
   std::ofstream("Data/g.pgm", std::ios::binary) << "P5\n2 1\n255\n" << '\x10' << '\x20';
-  gl::Image g = host::loadImage("g.pgm");
+  gl::Image g = gl::files::loadImage("g.pgm");
   EXPECT_EQ(g.components, 1);
   EXPECT_EQ(g.width, 2);
-  EXPECT_EQ(host::loadImage_p(3, "g.pgm").components, 3);
+  EXPECT_EQ(gl::files::loadImage_p(3, "g.pgm").components, 3);
   testing::internal::CaptureStdout();
   try {
-    host::loadImage("missing.png");
+    gl::files::loadImage("missing.png");
     FAIL();
-  } catch (const host::Failure& e) {
+  } catch (const base::Failure& e) {
     EXPECT_NE(std::string(e.what()).find("Files/Basic:26"), std::string::npos);
     EXPECT_NE(std::string(e.what()).find("fromRight"), std::string::npos);
   }

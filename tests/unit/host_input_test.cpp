@@ -6,11 +6,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "host/input.hpp"
+#include "platform/input.hpp"
 #include "host/production.hpp"
-#include "host/window.hpp"
+#include "platform/window.hpp"
 
-using namespace host;
+using namespace host; using namespace platform;
 
 TEST(Input, KeysButtonsAndModifiers) {
   std::vector<std::string> seen;

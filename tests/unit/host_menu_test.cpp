@@ -44,10 +44,10 @@ TEST(Menu, NoItemsAndEndOfInputFail) {
   try {
     runMenu({}, "");
     FAIL();
-  } catch (const host::UserError& e) {
+  } catch (const base::UserError& e) {
     EXPECT_STREQ(e.what(), "user error (no sound devices found)");
   }
-  EXPECT_THROW(runMenu({1, 2}, ""), host::Failure);
+  EXPECT_THROW(runMenu({1, 2}, ""), base::Failure);
 }
 
 TEST(NumberHelpers, FfracAndFloredModulo) {

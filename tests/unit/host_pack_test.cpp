@@ -1,8 +1,10 @@
-#include "host/pack.hpp"
+#include "base/pack.hpp"
 
 #include <gtest/gtest.h>
 
-using namespace host;
+
+
+ using namespace base;
 
 namespace {
 std::vector<uint8_t> bytesOf(const void* p, size_t n) {

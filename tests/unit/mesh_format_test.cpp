@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "mesh/format_text.hpp"
 
 using namespace mesh;
@@ -84,7 +84,7 @@ TEST(FormatText, ErrorsNamePositionAndCause) {
   try {
     parseAType("v3n3t2x");
     FAIL();
-  } catch (const host::Failure& f) {
+  } catch (const base::Failure& f) {
     EXPECT_EQ(std::string(f.what()), "\"v3n3t2x\" (line 1, column 7):\nunexpected \"x\"\nexpecting \"@\"");
   }
 }
@@ -96,5 +96,5 @@ TEST(FormatText, NewEmptyArray) {
   EXPECT_EQ(va.byteSize(), 240);
   EXPECT_TRUE(va.format() == *v3n3());
   EXPECT_TRUE(va.elemMap().empty());
-  EXPECT_THROW(newEmptyVtxAr("q", 1), host::Failure);
+  EXPECT_THROW(newEmptyVtxAr("q", 1), base::Failure);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "failure_of.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "math/vec.hpp"
 #include "mesh/vtxar.hpp"
 

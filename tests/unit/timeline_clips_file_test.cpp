@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "failure_of.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "timeline/clips_file.hpp"
 
 using namespace timeline;
@@ -38,7 +38,7 @@ const std::string kNo = "NO PARSE";
 std::string read(const std::string& text) {
   try {
     return dump(parseClips(text));
-  } catch (const host::Failure& f) {
+  } catch (const base::Failure& f) {
     EXPECT_STREQ(f.what(), "Prelude.read: no parse");
     return kNo;
   }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "failure_of.hpp"
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "timeline/clip.hpp"
 
 using namespace timeline;

@@ -47,14 +47,14 @@ TEST_F(TimelineTest, DemoClipsPlayThroughTheShow) {
   restart_p();
   std::set<float> camera;  // camera.distance: moves with the beat
   for (int32_t n = 0; n <= 260000; n += 17) {
-    host::setMilisecs(static_cast<float>(n));
+    base::setMilisecs(static_cast<float>(n));
     synchro();
     for (int32_t g = 0; g < nfx; ++g)
       for (float v : getValues(g, 0, 64)) ASSERT_TRUE(std::isfinite(v)) << "n = " << n << " group " << g;
     if (n >= 40000 && n < 41000) camera.insert(getValues(0, 10, 1)[0]);
   }
   EXPECT_GT(camera.size(), 10u);
-  host::setMilisecs(260000.0f);
+  base::setMilisecs(260000.0f);
   synchro();
   EXPECT_EQ(getDoubleBeatCount(), 910);
 }

@@ -45,11 +45,11 @@ TEST_F(TimelineTest, BeatTables) {
 TEST_F(TimelineTest, RestartState) {
   int hookRuns = 0;
   addUserRestart([&] { ++hookRuns; });
-  host::setMilisecs(1234.5f);
+  base::setMilisecs(1234.5f);
   restart_p();
   EXPECT_EQ(getDoubleBeatCount(), -1);
   EXPECT_EQ(livingBeats().size(), 1201u);
-  EXPECT_EQ(host::getMilisecs(), 0.0f);
+  EXPECT_EQ(base::getMilisecs(), 0.0f);
   EXPECT_EQ(calls, (std::vector<std::string>{"seek 0"}));
   EXPECT_EQ(hookRuns, 1);
   EXPECT_TRUE(livingClips().empty());
@@ -62,7 +62,7 @@ TEST_F(TimelineTest, RestartState) {
   EXPECT_EQ(getDoubleBeatCount(), 1);
   restartAt(286, 1000);
   EXPECT_EQ(getDoubleBeatCount(), 1);
-  EXPECT_EQ(host::getMilisecs(), 286.0f);
+  EXPECT_EQ(base::getMilisecs(), 286.0f);
   EXPECT_EQ(hookRuns, 3);
 }
 
@@ -85,7 +85,7 @@ TEST_F(TimelineTest, HalfBeatCounter) {
 TEST_F(TimelineTest, SynchroUsesTheClockRoundedDown) {
   restart_p();
   for (auto [t, count] : std::vector<std::pair<float, int32_t>>{{-0.5f, -1}, {284.99f, 0}, {285.0f, 1}}) {
-    host::setMilisecs(t);
+    base::setMilisecs(t);
     synchro();
     EXPECT_EQ(getDoubleBeatCount(), count) << "t = " << t;
   }
@@ -170,15 +170,15 @@ TEST_F(TimelineTest, CutLoop) {
   EXPECT_EQ(getDoubleBeatCount(), 3);
 
   calls.clear();
-  host::setMilisecs(2284.9f);
+  base::setMilisecs(2284.9f);
   synchro();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(getDoubleBeatCount(), 7);
 
-  host::setMilisecs(2285.0f);
+  base::setMilisecs(2285.0f);
   synchro();
   EXPECT_EQ(calls, (std::vector<std::string>{"pause", "seek 1142", "hook 1", "hook 2", "play"}));
-  EXPECT_EQ(host::getMilisecs(), 1142.0f);
+  EXPECT_EQ(base::getMilisecs(), 1142.0f);
   EXPECT_EQ(getDoubleBeatCount(), 4);  // advanced to the cut start, which is a half-beat
 
   // setCut boundaries: the default again, the last boundary, an empty cut.
@@ -189,7 +189,7 @@ TEST_F(TimelineTest, CutLoop) {
   setCut({10, -1});
   calls.clear();
   for (float t : {5714.0f, 5714.0f}) {
-    host::setMilisecs(t);
+    base::setMilisecs(t);
     synchro();
   }
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "seek 5714"), 2);

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "failure_of.hpp"
-#include "host/clock.hpp"
-#include "host/failure.hpp"
-#include "host/music.hpp"
+#include "base/clock.hpp"
+#include "base/failure.hpp"
+#include "timeline/transport.hpp"
 #include "timeline/engine.hpp"
 
 namespace timeline_test {
 
-struct RecordingTransport final : host::MusicTransport {
+struct RecordingTransport final : timeline::MusicTransport {
   std::vector<std::string>* log = nullptr;
   void startPlaying() override { log->push_back("play"); }
   void stopPlaying() override { log->push_back("pause"); }
@@ -38,13 +38,13 @@ class TimelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     transport.log = &calls;
-    host::setMusicTransport(&transport);
+    timeline::setMusicTransport(&transport);
     timeline::setNoiseSource(rampTable);
     timeline::resetForTesting();
-    host::setMilisecs(0.0f);
+    base::setMilisecs(0.0f);
   }
   void TearDown() override {
-    host::setMusicTransport(nullptr);
+    timeline::setMusicTransport(nullptr);
     timeline::resetForTesting();
   }
 

@@ -1,7 +1,7 @@
 // MIDI tables, MIDI event translation and the named parameter table.
 #include <gtest/gtest.h>
 
-#include "host/failure.hpp"
+#include "base/failure.hpp"
 #include "timeline/engine.hpp"
 #include "timeline/midi.hpp"
 #include "timeline/params.hpp"
@@ -84,7 +84,7 @@ TEST(TimelineMidi, EncodingAndRoundTrip) {
   auto failure = [](const Message& m) {
     try {
       untranslateShortMessage(m);
-    } catch (const host::Failure& f) {
+    } catch (const base::Failure& f) {
       return std::string(f.what());
     }
     return std::string();

@@ -1,0 +1,32 @@
+// The GL version and extension checks of the window set-up, as pure functions over strings.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+const std::vector<std::string>& requiredExtensions1();
+const std::vector<std::string>& requiredExtensions2();
+
+// (major, minor) when the string begins with digits, "." and digits; else (-1, -1).
+std::pair<int, int> parseGLVersion(const std::string& version);
+bool versionAtLeast12(std::pair<int, int> v);
+std::vector<std::string> splitExtensions(const std::string& extensions);
+// The names of `required` missing from `offered`, in list order.
+std::vector<std::string> missingExtensions(const std::vector<std::string>& required,
+                                           const std::vector<std::string>& offered);
+std::string missingExtensionsMessage(const std::vector<std::string>& missing);
+
+struct GLCheck {
+  std::optional<std::string> versionFailure;    // "OpenGL 1.2 required."
+  bool npotSupported = false;                   // GL_ARB_texture_non_power_of_two
+  bool multisampleSupported = false;            // GL_ARB_multisample
+  std::optional<std::string> extensionFailure;  // first incomplete list only
+};
+GLCheck checkGL(const std::string& version, const std::string& extensions);
+
+extern const char* const npotNotice;
+
+}  // namespace platform
