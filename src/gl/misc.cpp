@@ -4,7 +4,7 @@
 
 #include "base/cmisc.hpp"
 #include "gl/procs.hpp"
-#include "platform/window.hpp"
+#include "gl/view.hpp"
 
 namespace gl {
 
@@ -69,14 +69,14 @@ void frustum(const FrustumBounds& b) {
 
 void orthoX() {
   withProjectionMatrix([] {
-    ortho(orthoXBounds(platform::getAspect<double>()));
+    ortho(orthoXBounds(gl::getAspect<double>()));
     glDisable(GL_DEPTH_TEST);
   });
 }
 
 void orthoY() {
   withProjectionMatrix([] {
-    ortho(orthoYBounds(platform::getAspect<double>()));
+    ortho(orthoYBounds(gl::getAspect<double>()));
     glDisable(GL_DEPTH_TEST);
   });
 }
@@ -98,11 +98,11 @@ FrustumBounds perspectiveBigBounds(float angle, std::pair<float, float> nf, doub
 }
 
 void perspective(float angle, std::pair<float, float> nearFar) {
-  frustum(perspectiveBounds(angle, nearFar, platform::getAspect<double>()));
+  frustum(perspectiveBounds(angle, nearFar, gl::getAspect<double>()));
 }
 
 void perspectiveBig(float angle, std::pair<float, float> nearFar) {
-  frustum(perspectiveBigBounds(angle, nearFar, platform::getAspect<double>()));
+  frustum(perspectiveBigBounds(angle, nearFar, gl::getAspect<double>()));
 }
 
 }  // namespace gl
