@@ -8,6 +8,7 @@
 
 #include "base/failure.hpp"
 #include "fractal/elements.hpp"
+#include "fractal/node_math.hpp"
 #include "mesh/ops.hpp"
 
 namespace fractal {
@@ -26,8 +27,8 @@ KockaRead childBase(const Mat4& P, const Mat4& R, const KockaRead& parent) {
   const Mat4 S = m4_scale(Vec3{s, s, s});
   const Mat4 T = m4_translate(Vec3{t * d.x, t * d.y, t * d.z});
   KockaRead c = parent;
-  c.k_trafo = ((S * T) * P) * parent.k_trafo;
-  c.k_rotonly = R * parent.k_rotonly;
+  c.k_trafo = node_math::mul(node_math::mul(node_math::mul(S, T), P), parent.k_trafo);
+  c.k_rotonly = node_math::mul(R, parent.k_rotonly);
   c.k_level = static_cast<std::int32_t>(static_cast<std::uint32_t>(parent.k_level) + 1u);
   return c;
 }
@@ -88,9 +89,10 @@ void iter(bool flag, const KockaRead& r, KockaState& s) {
   const float th1 = r.k_angle + r1 * r.k_rnd1factor * 0.5f;
   const float th2 = r2 * r.k_rnd2factor * 0.5f + r.k_willow1;
   const float th3 = r3 * r.k_rnd3factor * kPi + r.k_willow2;
-  const Mat4 R = (rotm4d(a, th1) * rotm4d(vecx, th2)) * rotm4d(a, th3);
-  const Mat4 P = (m4_translate(-d) * R) * m4_translate(d);
-  const Mat4 E = P * r.k_trafo;
+  using node_math::mul, node_math::rot;
+  const Mat4 R = mul(mul(rot(a, th1), rot(vecx, th2)), rot(a, th3));
+  const Mat4 P = mul(mul(m4_translate(-d), R), m4_translate(d));
+  const Mat4 E = mul(P, r.k_trafo);
 
   emit(flag, E, r.k_dir, s);
 

@@ -11,6 +11,7 @@
 #include "fractal/cube_dir.hpp"
 #include "fractal/elements.hpp"
 #include "fractal/fractal.hpp"
+#include "fractal/node_math.hpp"
 #include "fractal/records.hpp"
 #include "fractal/rnd.hpp"
 #include "mesh/ops.hpp"
@@ -162,6 +163,32 @@ TEST(FractalRandom, GetnewrndTakesTheHeadAndKeepsTheRest) {
   // Past its prefix the stream goes on with its generator.
   LEcuyer g = LEcuyer::seeded(1);
   EXPECT_EQ(s.at(2), g.uniformR(-1.0f, 1.0f));
+}
+
+// ---------------------------------------------------------------------------------------
+// Node matrix work
+
+TEST(FractalNodeMath, AgreesWithTheVectorLibrary) {
+  // The node's products and rotations are those of the vector library to the last bit
+  // at the angles the controls give; only at angles below about 0.01 may a rotation
+  // entry differ, by a rounding of 1 - cos.
+  RndStream s(LEcuyer::seeded(99));
+  std::size_t k = 0;
+  auto r = [&] { return s.at(k++); };
+  for (int i = 0; i < 3000; ++i) {
+    const Vec3 axis = normalize(Vec3{r(), r(), r()});
+    const float angle = r() * 4.0f;
+    const Mat4 rot = rotm4d(axis, angle);
+    ASSERT_EQ(node_math::rot(axis, angle), rot) << i;
+    const Mat4 m = rot * m4_translate({r() * 3.0f, r(), r()});
+    const Mat4 n = rotm4d(vecx, r()) * m4_scale({r(), r(), r()});
+    ASSERT_EQ(node_math::mul(m, n), m * n) << i;
+  }
+  for (const float tiny : {1e-6f, -3e-5f, 2e-4f}) {
+    const Vec3 axis = normalize(Vec3{0.3f, -0.5f, 0.8f});
+    const auto a = stored(node_math::rot(axis, tiny)), b = stored(rotm4d(axis, tiny));
+    for (int j = 0; j < 16; ++j) EXPECT_NEAR(a[j], b[j], 1e-12f) << tiny << " " << j;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
