@@ -7,7 +7,9 @@
 
 namespace fractal {
 
-void kosz() {
+void kosz() { koszWith(gl::getTexture("kosz07.png").name); }
+
+void koszWith(unsigned texture) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-1, 1, -1, 1, 0.5, 100);
@@ -15,7 +17,7 @@ void kosz() {
   glLoadIdentity();
   gl::clearShader();
   glDisable(GL_DEPTH_TEST);
-  glBindTexture(GL_TEXTURE_2D, gl::getTexture("kosz07.png").name);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_BLEND);

@@ -9,5 +9,7 @@ namespace fractal {
 // program, depth test off, the texture bound on the active unit, 2D texturing and
 // blending off.
 void kosz();
+// The same with the texture object given.
+void koszWith(unsigned texture);
 
 }  // namespace fractal

@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../unit/failure_of.hpp"
 #include "fractal/fractal.hpp"
 #include "fractal/kosz.hpp"
-#include "gl/textures.hpp"
 #include "mesh/render.hpp"
 
 namespace {
@@ -104,19 +102,17 @@ TEST(FractalRender, DirtOverlayAddsTheSquaredTexture) {
                                          128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, grey);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  gl::fillTextureTable({});
+  glBindTexture(GL_TEXTURE_2D, 0);
+
   glViewport(0, 0, kSize, kSize);
   glClearColor(0.2f, 0.2f, 0.2f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  EXPECT_EQ(failureOf([] { fractal::kosz(); }), "user error (texture 'kosz07.png' not found!)");
-
-  gl::fillTextureTable({{"kosz07.png", gl::Tex{tex, {4, 4}}}});
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  fractal::kosz();
+  fractal::koszWith(tex);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -125,6 +121,5 @@ TEST(FractalRender, DirtOverlayAddsTheSquaredTexture) {
   // 0.2 + 0.5 * 0.5 = 0.45 everywhere, corners included.
   for (const int i : {0, kSize * kSize / 2 + kSize / 2, kSize * kSize - 1}) EXPECT_NEAR(px[4 * i], 115, 2) << i;
 
-  gl::fillTextureTable({});
   glDeleteTextures(1, &tex);
 }
