@@ -1,5 +1,6 @@
-// What the entry unit builds its texture list, shader program table and display
-// lock from.
+// The production: its texture list and shader program table, the init action and
+// the display hook. The entry unit (src/main.cpp) hands them to the start-up
+// routine; the capture tool (tools/capture) runs the very same ones.
 #pragma once
 #include <atomic>
 #include <map>
@@ -30,5 +31,26 @@ class MarkCell {
   std::atomic<bool> full_{false};
 };
 MarkCell& displaylock();
+
+// The 25 images of Data/, in loading order.
+const std::vector<std::string>& textureNames();
+// The 13 shader programs, each linked from the vertex and fragment shader of its own name.
+const ShaderTable& shaders();
+void loadAllShaders();
+
+// Before start-up: the clip noise reads the host's random table.
+void connectTimelineNoise();
+
+// The init action: random tables, textures, the toolkit's and the scenes' start-up,
+// vsync, shaders ("shaders linked ok"), "default.clips", and last the display lock.
+void initAction();
+
+// The display hook, once per frame: under the display lock, the timeline step and
+// the scene script's frame.
+void display();
+
+// The drawing of one frame of the show (default state, clear, clock, display hook):
+// what the window shows each frame and what the capture tool reads back.
+void displayFrame();
 
 }  // namespace host
