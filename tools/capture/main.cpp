@@ -247,8 +247,8 @@ class Run {
 
     std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats)\n",
                 o_.width, o_.height, o_.repeat);
-    std::printf("%-22s %6s | %-26s | %-26s | %s\n", "scene", "beats", "  cpu median   p95    max", "  wall median  p95    max",
-                ">= 60 fps");
+    std::printf("%-22s %6s | %10s %6s %6s | %10s %6s %6s | %s\n", "scene", "beats", "cpu median", "p95", "max",
+                "wall med.", "p95", "max", ">= 60 fps");
     for (const auto& name : order) {
       std::vector<double> cpu, wall;
       int fast = 0;
