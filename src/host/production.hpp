@@ -1,6 +1,6 @@
-// The production: its texture list and shader program table, the init action and
-// the display hook. The entry unit (src/main.cpp) hands them to the start-up
-// routine; the capture tool (tools/capture) runs the very same ones.
+// The production: the init action and the display hook with its lock. The entry
+// unit (src/main.cpp) hands them to the start-up routine; the capture tool
+// (tools/capture) runs the very same ones.
 #pragma once
 #include <atomic>
 #include <map>
@@ -9,14 +9,6 @@
 #include <vector>
 
 namespace host {
-
-// Program name -> (vertex shader names, fragment shader names), ordered by name.
-using ShaderTable = std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>>;
-std::pair<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> simpleShader(
-    const std::string& name);
-// The programs' vertex (fragment) shader lists in program-name order, each name once.
-std::vector<std::string> vertexShaderNames(const ShaderTable& table);
-std::vector<std::string> fragmentShaderNames(const ShaderTable& table);
 
 // Is there a file (not a directory) of this name? Any error counts as no.
 bool isPlainFile(const std::string& path);
@@ -32,11 +24,9 @@ class MarkCell {
 };
 MarkCell& displaylock();
 
-// The 25 images of Data/, in loading order.
-const std::vector<std::string>& textureNames();
-// The 13 shader programs, each linked from the vertex and fragment shader of its own name.
-const ShaderTable& shaders();
+// Loads and links every program of the program list (gl/assets.hpp).
 void loadAllShaders();
+bool linkAllShaders();  // true when every program linked
 
 // Before start-up: the clip noise reads the host's random table.
 void connectTimelineNoise();
