@@ -11,6 +11,8 @@
 #include "host/production.hpp"
 #include "base/random.hpp"
 #include "platform/vsync.hpp"
+#include "scenes/director.hpp"
+#include "scenes/materials.hpp"
 #include "timeline/engine.hpp"
 
 namespace {
@@ -45,7 +47,7 @@ void myinit() {
   base::initRandomBuffers();
   gl::loadAllTextures(textureNames);
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
-  // Scene start-up builder: precalc() -- wired when the scene script lands.
+  scenes::precalc();
   platform::setVSync();
   loadAllShaders();
   // A program that failed to link has printed its log already; only a clean link is reported as ok.
@@ -57,7 +59,7 @@ void myinit() {
 void display() {
   if (!host::displaylock().tryTake()) return;
   timeline::synchro();
-  // Scene script: legeleje() -- wired when the scene script lands.
+  scenes::legeleje();
   host::displaylock().put();
 }
 
