@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/clock.hpp"
+#include "blob/mobius.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/engine.hpp"
@@ -59,6 +60,6 @@ void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
 void buborekok(GLuint, std::pair<int32_t, int32_t>, Vec3, Vec3, std::span<const Bubble>) {}
 void buborekok_fasz(GLuint, Vec3, Vec3, std::span<const Bubble>) {}
 void parallax(int32_t, float) {}
-mesh::VtxAr vaMobius(float, float) { return {}; }
+mesh::VtxAr vaMobius(float radius, float phase) { return blob::vaMobius(radius, phase); }
 
 }  // namespace scenes

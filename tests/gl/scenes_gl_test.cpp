@@ -45,7 +45,11 @@ class Target {
     GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
     GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
     GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
+    // Leave the context as the other tests expect it.
     platform::setWindowResolution(256, 256);
+    platform::setDefaultState();
+    GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
+    glCullFace(GL_BACK);
   }
   // The RGBA pixel at the flat position (x, y) of the orthoX projection.
   std::array<uint8_t, 4> at(float x, float y) const {
