@@ -6,6 +6,7 @@
 
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
+#include "fractal/fractal.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/engine.hpp"
@@ -52,7 +53,9 @@ void feheradditivek() {}
 
 // ---- seams until the big effects land: nothing is drawn
 
-mesh::VtxAr kockafraktal1(bool, float, int32_t, const std::array<float, 7>&) { return {}; }
+mesh::VtxAr kockafraktal1(bool shared, float seconds, int32_t maxLevel, const std::array<float, 7>& params) {
+  return fractal::kockafraktal1(shared, seconds, maxLevel, params);
+}
 mesh::VtxAr vaModularTube(const Mat4&, int32_t, float) { return {}; }
 Mat4 rotmatrix4D(float, float, float) { return idmtx<Mat4>(); }
 void cso_novekszik(GLuint) {}
