@@ -90,6 +90,7 @@ std::vector<uint8_t> cubeFace(GLuint tex, GLenum face) {
   std::vector<uint8_t> px(128 * 128 * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glGetTexImage(face, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
   return px;
 }
 
