@@ -10,6 +10,8 @@
 #include "gl/textures.hpp"
 #include "host/frame.hpp"
 #include "platform/vsync.hpp"
+#include "scenes/director.hpp"
+#include "scenes/materials.hpp"
 #include "timeline/engine.hpp"
 
 namespace host {
@@ -41,7 +43,7 @@ void initAction() {
   base::initRandomBuffers();
   gl::loadAllTextures(gl::textureNames());
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
-  // Scene start-up builder: precalc() -- wired when the scene script lands.
+  scenes::precalc();
   platform::setVSync();
   loadAllShaders();
   // A program that failed to link has printed its log already; only a clean link is reported as ok.
@@ -53,7 +55,7 @@ void initAction() {
 void display() {
   if (!displaylock().tryTake()) return;
   timeline::synchro();
-  // Scene script: legeleje() -- wired when the scene script lands.
+  scenes::legeleje();
   displaylock().put();
 }
 
