@@ -7,6 +7,8 @@
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
 #include "fractal/fractal.hpp"
+#include "knots/build.hpp"
+#include "knots/update.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/engine.hpp"
@@ -56,8 +58,10 @@ void feheradditivek() {}
 mesh::VtxAr kockafraktal1(bool shared, float seconds, int32_t maxLevel, const std::array<float, 7>& params) {
   return fractal::kockafraktal1(shared, seconds, maxLevel, params);
 }
-mesh::VtxAr vaModularTube(const Mat4&, int32_t, float) { return {}; }
-Mat4 rotmatrix4D(float, float, float) { return idmtx<Mat4>(); }
+mesh::VtxAr vaModularTube(const Mat4& rotation, int32_t i, float radius) {
+  return knots::vaModular(rotation, knots::tube(i), radius);
+}
+Mat4 rotmatrix4D(float a, float b, float c) { return knots::rotmatrix4D(a, b, c); }
 void cso_novekszik(GLuint) {}
 void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
 void buborekok(GLuint, std::pair<int32_t, int32_t>, Vec3, Vec3, std::span<const Bubble>) {}
