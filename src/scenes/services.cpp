@@ -6,6 +6,7 @@
 
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
+#include "bubbles/parallax.hpp"
 #include "fractal/fractal.hpp"
 #include "knots/build.hpp"
 #include "knots/update.hpp"
@@ -66,7 +67,7 @@ void cso_novekszik(GLuint) {}
 void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
 void buborekok(GLuint, std::pair<int32_t, int32_t>, Vec3, Vec3, std::span<const Bubble>) {}
 void buborekok_fasz(GLuint, Vec3, Vec3, std::span<const Bubble>) {}
-void parallax(int32_t, float) {}
+void parallax(int32_t layers, float opacity) { bubbles::parallax(layers, opacity); }
 mesh::VtxAr vaMobius(float radius, float phase) { return blob::vaMobius(radius, phase); }
 
 }  // namespace scenes
