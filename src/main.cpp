@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fx/toolkit.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "host/demo.hpp"
@@ -44,7 +45,7 @@ void loadAllShaders() { gl::loadShaders(host::vertexShaderNames(shaders), host::
 void myinit() {
   base::initRandomBuffers();
   gl::loadAllTextures(textureNames);
-  // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
+  fx::commoninit();
   // Scene start-up builder: precalc() -- wired when the scene script lands.
   platform::setVSync();
   loadAllShaders();
