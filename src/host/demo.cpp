@@ -1,7 +1,5 @@
 #include "host/demo.hpp"
 
-#include "host/frame.hpp"
-
 #include <iostream>
 
 #include "base/cell.hpp"
@@ -10,6 +8,7 @@
 #include "host/menu.hpp"
 #include "host/music.hpp"
 #include "timeline/engine.hpp"
+#include "host/frame.hpp"
 
 namespace host {
 
