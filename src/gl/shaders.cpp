@@ -164,14 +164,25 @@ void writeNotFound(const std::string& name) {
   std::cout.flush();
 }
 
-std::optional<ProgramEntry> lookupProgramEntry(const std::string& name) {
-  auto table = programCell().read();
-  auto it = table->find(name);
-  if (it == table->end()) {
+// One program of a table snapshot; the snapshot stays alive with it, so nothing is copied
+// (lookups run several times a frame).
+struct FoundProgram {
+  std::shared_ptr<const ProgramTable> table;
+  const ProgramEntry* entry = nullptr;
+  explicit operator bool() const { return entry != nullptr; }
+  const ProgramEntry* operator->() const { return entry; }
+  const ProgramEntry& operator*() const { return *entry; }
+};
+
+FoundProgram lookupProgramEntry(const std::string& name) {
+  FoundProgram found{programCell().read(), nullptr};
+  auto it = found.table->find(name);
+  if (it == found.table->end()) {
     writeNotFound(name);
-    return std::nullopt;
+    return found;
   }
-  return it->second;
+  found.entry = &it->second;
+  return found;
 }
 
 }  // namespace
@@ -292,14 +303,18 @@ GLuint AttribLoc::get() const {
 }
 
 UniformLoc getUniformLoc(const std::string& program, const std::string& key) {
-  const ProgramEntry entry = base::fromMaybe(lookupProgramEntry(program));
+  const FoundProgram found = lookupProgramEntry(program);
+  if (!found) base::throw_fromMaybe();
+  const ProgramEntry& entry = *found;
   auto it = entry.uniforms.find(key);
   if (it == entry.uniforms.end()) return UniformLoc(std::nullopt, program, key);
   return UniformLoc(it->second.location, program, key);
 }
 
 AttribLoc getAttribLoc(const std::string& program, const std::string& key) {
-  const ProgramEntry entry = base::fromMaybe(lookupProgramEntry(program));
+  const FoundProgram found = lookupProgramEntry(program);
+  if (!found) base::throw_fromMaybe();
+  const ProgramEntry& entry = *found;
   auto it = entry.attributes.find(key);
   if (it == entry.attributes.end()) return AttribLoc(std::nullopt, program, key);
   return AttribLoc(static_cast<GLuint>(it->second.location), program, key);

@@ -33,6 +33,7 @@ class FxOverlaysGL : public fx_test::FxTest {
     platform::setDefaultState();
     GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
     glDeleteTextures(1, &white_.name);
+    gl::resetTextureTableForTesting();
     FxTest::TearDown();
   }
   gl::Tex white_;

@@ -66,14 +66,15 @@ class Surface {
   static uint8_t red(const std::vector<uint8_t>& px, int w, int x, int y) {
     return px[static_cast<std::size_t>((y * w + x) * 4)];
   }
-  // Writes the picture as a PNG (top row first) for a look.
+  // Writes the colours as an RGB PNG (top row first) for a look.
   void save(const std::string& path) const {
-    auto px = pixels();
-    std::vector<uint8_t> flipped(px.size());
+    const auto px = pixels();
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(w_ * h_ * 3));
     for (int y = 0; y < h_; ++y)
-      std::copy_n(px.begin() + static_cast<std::ptrdiff_t>((h_ - 1 - y) * w_ * 4), w_ * 4,
-                  flipped.begin() + static_cast<std::ptrdiff_t>(y * w_ * 4));
-    stbi_write_png(path.c_str(), w_, h_, 4, flipped.data(), w_ * 4);
+      for (int x = 0; x < w_; ++x)
+        for (int c = 0; c < 3; ++c)
+          rgb[static_cast<std::size_t>(((h_ - 1 - y) * w_ + x) * 3 + c)] = px[static_cast<std::size_t>((y * w_ + x) * 4 + c)];
+    stbi_write_png(path.c_str(), w_, h_, 3, rgb.data(), w_ * 3);
   }
   int width() const { return w_; }
   int height() const { return h_; }

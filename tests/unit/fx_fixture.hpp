@@ -29,6 +29,7 @@ class FxTest : public timeline_test::TimelineTest {
   void TearDown() override {
     fx::resetToolkitForTesting();
     TimelineTest::TearDown();
+    base::setMilisecs(0.0f);
   }
   // Holds the slots at their values from now on (all others 0) at music time t.
   void hold(const std::vector<Control>& controls, float t = 1000.0f) {
