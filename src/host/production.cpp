@@ -11,6 +11,8 @@
 #include "gl/textures.hpp"
 #include "host/frame.hpp"
 #include "platform/vsync.hpp"
+#include "scenes/director.hpp"
+#include "scenes/materials.hpp"
 #include "timeline/engine.hpp"
 
 namespace host {
@@ -42,7 +44,7 @@ void initAction() {
   base::initRandomBuffers();
   gl::loadAllTextures(gl::textureNames());
   fx::commoninit();
-  // Scene start-up builder: precalc() -- wired when the scene script lands.
+  scenes::precalc();
   platform::setVSync();
   loadAllShaders();
   // A program that failed to link has printed its log already; only a clean link is reported as ok.
@@ -54,7 +56,7 @@ void initAction() {
 void display() {
   if (!displaylock().tryTake()) return;
   timeline::synchro();
-  // Scene script: legeleje() -- wired when the scene script lands.
+  scenes::legeleje();
   displaylock().put();
 }
 
