@@ -156,7 +156,10 @@ mesh::VtxAr kockafraktal1(bool flag, float time, std::int32_t depth, std::span<c
   const float scaling = 0.2f * params[6] + 0.35f;
   Templates& tp = templates();
   const std::array<CubeDir, 8>& dirs = alldir();
-  for (std::size_t k = 0; k < dirs.size(); ++k) vaElementInto(scaling, dirs[k], tp.table[k].bytes());
+  for (std::size_t k = 0; k < dirs.size(); ++k) {
+    mesh::VtxAr& t = tp.table[k];
+    vaElementInto(scaling, dirs[k], {t.bytes(), static_cast<std::size_t>(t.byteSize())});
+  }
   elements().replace(std::nullopt);
   elements().replace(tp.table);
 

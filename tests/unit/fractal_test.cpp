@@ -304,8 +304,10 @@ TEST(FractalElements, TubeLiesOnTheDiagonalBetweenTheCubes) {
       }
       // The per-frame writer gives the same bytes without allocating.
       std::vector<std::byte> into(static_cast<std::size_t>(elem0bytes()));
-      vaElementInto(x, d, into.data());
+      vaElementInto(x, d, into);
       EXPECT_TRUE(sameBytes(into.data(), e.bytes(), into.size()));
+      EXPECT_EQ(failureOf([&] { vaElementInto(x, d, std::span(into).first(2239)); }),
+                "vaElementInto: 2239 bytes cannot hold an element of 2240");
     }
   }
   EXPECT_EQ(bytesOf(vacube()), cube0);
