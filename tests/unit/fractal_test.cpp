@@ -421,8 +421,14 @@ TEST_F(Fractal, SlotsOutsideTheSharedBufferAreRefused) {
 
   KockaState off = freshState();
   off.s_ptr = kockafptr().get() + 100;  // not on a slot boundary
-  EXPECT_NE(failureOf([&] { iter(true, rootReader({P, P, P}, 0, 1, kParams), off); }), "");
+  EXPECT_EQ(failureOf([&] { iter(true, rootReader({P, P, P}, 0, 1, kParams), off); }),
+            "kockafraktal1: the slot pointer lies 100 bytes from the start of the vertex buffer, off every "
+            "element boundary");
   EXPECT_EQ(off.s_nelems, 0);
+  KockaState before = freshState();
+  before.s_ptr = mesh::offsetPtr(kockafptr().get(), -2240);
+  EXPECT_EQ(failureOf([&] { iter(true, rootReader({P, P, P}, 0, 1, kParams), before); }),
+            "kockafraktal1: element slot -1 is outside the 456-slot vertex buffer");
 }
 
 // ---------------------------------------------------------------------------------------
