@@ -31,7 +31,7 @@
 #include "mesh/render.hpp"
 #include "options.hpp"
 #include "platform/glwindow.hpp"
-#include "schedule.hpp"
+#include "scenes/director.hpp"
 #include "sheet.hpp"
 #include "timeline/engine.hpp"
 
@@ -201,7 +201,7 @@ class Run {
     }
     const int hb = timeline::getDoubleBeatCount();
     d.beat = hb >= 0 ? hb / 2 : -1;
-    d.scene = capture::sceneAt(d.beat);
+    d.scene = std::string(scenes::sceneName(scenes::sceneAt(d.beat)));
 
     std::string line = labelOf(d)[0] + "  " + labelOf(d)[1];
     if (o_.outDir || o_.sheet) {
