@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/datafiles.hpp"
@@ -245,8 +246,10 @@ class Run {
     order.push_back("whole show");
     for (const auto& d : done_) rows["whole show"].push_back(&d);
 
-    std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats)\n",
-                o_.width, o_.height, o_.repeat);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats)\n"
+                "renderer %s, %u hardware threads\n",
+                o_.width, o_.height, o_.repeat, renderer ? renderer : "(unknown)", std::thread::hardware_concurrency());
     std::printf("%-22s %6s | %10s %6s %6s | %10s %6s %6s | %s\n", "scene", "beats", "cpu median", "p95", "max",
                 "wall med.", "p95", "max", ">= 60 fps");
     for (const auto& name : order) {
