@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/assets.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "host/demo.hpp"
@@ -15,25 +16,10 @@
 
 namespace {
 
-// The 25 images of Data/, in loading order.
-const std::vector<std::string> textureNames = {
-    "filmfx02.png",    "vonalak.png",     "bumptextura01.png", "bumptextura02.png", "maintitle01.jpg",
-    "maintitle02.jpg", "endtitle.jpg",    "gombhatter.png",    "hatter04.png",      "hatter15.png",
-    "hatter24.png",    "hatterfin01.png", "hatterfin02.png",   "hatterfin05.png",   "hatterfin06.png",
-    "hatterfin07.png", "hatterfin08.png", "hatterfin09.png",   "hatterfin10.png",   "hatterfin11.png",
-    "hatterfin12.png", "hatterfin13.png", "hatterfin13c.png",  "hatterfin14.png",   "parallax_2048legjobb2.jpg"};
+// The program table: every program of the list, from the shaders of its own name.
+const gl::ProgramDefs shaders = gl::programDefsOf(gl::programNames());
 
-// The 13 shader programs: each linked from the vertex and fragment shader of its own name.
-const host::ShaderTable shaders = [] {
-  host::ShaderTable t;
-  for (const char* n : {"refraction", "parallax", "flatshading", "refmap", "buborek", "buborek_metal", "buborek_lyuk",
-                        "buborek_metal_lyuk", "flatshading_lyuk", "refmap_lyuk", "firstpass", "noiz256",
-                        "buborek_pass1"})
-    t.insert(host::simpleShader(n));
-  return t;
-}();
-
-void loadAllShaders() { gl::loadShaders(host::vertexShaderNames(shaders), host::fragmentShaderNames(shaders)); }
+void loadAllShaders() { gl::loadShaders(gl::vertexShaderNames(shaders), gl::fragmentShaderNames(shaders)); }
 
 // Prints one keyboard event; nothing installs it.
 [[maybe_unused]] void keyboardCallback(const platform::Key& k, platform::KeyStateUD s, const platform::Modifiers& m) {
@@ -43,7 +29,7 @@ void loadAllShaders() { gl::loadShaders(host::vertexShaderNames(shaders), host::
 
 void myinit() {
   base::initRandomBuffers();
-  gl::loadAllTextures(textureNames);
+  gl::loadAllTextures(gl::textureNames());
   // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
   // Scene start-up builder: precalc() -- wired when the scene script lands.
   platform::setVSync();

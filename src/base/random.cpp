@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/failure.hpp"
+#include "base/splitmix.hpp"
 
 namespace base {
 
@@ -108,10 +109,7 @@ RandomList::RandomList(uint64_t seed, float lo, float hi) : state_(seed), lo_(lo
 
 float RandomList::next() {
   // splitmix64, 24 high bits to a float in [0, 1]
-  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
+  const uint64_t z = splitmixMix(state_ += splitmixGamma);
   float u = static_cast<float>(z >> 40) / static_cast<float>((1u << 24) - 1);
   return lo_ + (hi_ - lo_) * u;
 }

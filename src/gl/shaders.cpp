@@ -164,14 +164,23 @@ void writeNotFound(const std::string& name) {
   std::cout.flush();
 }
 
-std::optional<ProgramEntry> lookupProgramEntry(const std::string& name) {
-  auto table = programCell().read();
+// The entry of `name` in the table snapshot `table` (which keeps it alive), or null after
+// the not-found line. Nothing is copied, so the per-frame lookups need no heap memory.
+const ProgramEntry* lookupProgramEntry(const std::string& name, std::shared_ptr<const ProgramTable>& table) {
+  table = programCell().read();
   auto it = table->find(name);
   if (it == table->end()) {
     writeNotFound(name);
-    return std::nullopt;
+    return nullptr;
   }
-  return it->second;
+  return &it->second;
+}
+
+// The entry, or the fromMaybe failure after the not-found line.
+const ProgramEntry& requireProgramEntry(const std::string& name, std::shared_ptr<const ProgramTable>& table) {
+  const ProgramEntry* entry = lookupProgramEntry(name, table);
+  if (!entry) base::throw_fromMaybe();
+  return *entry;
 }
 
 }  // namespace
@@ -269,12 +278,14 @@ std::shared_ptr<const ProgramTable> linkedPrograms() { return programCell().read
 // ---- selection and access ---------------------------------------------------------
 
 void setShader(const std::string& name) {
-  auto entry = lookupProgramEntry(name);
+  std::shared_ptr<const ProgramTable> table;
+  const ProgramEntry* entry = lookupProgramEntry(name, table);
   GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(entry ? entry->program : 0);
 }
 
 std::optional<GLuint> getProgram(const std::string& name) {
-  auto entry = lookupProgramEntry(name);
+  std::shared_ptr<const ProgramTable> table;
+  const ProgramEntry* entry = lookupProgramEntry(name, table);
   if (!entry) return std::nullopt;
   return entry->program;
 }
@@ -292,14 +303,16 @@ GLuint AttribLoc::get() const {
 }
 
 UniformLoc getUniformLoc(const std::string& program, const std::string& key) {
-  const ProgramEntry entry = base::fromMaybe(lookupProgramEntry(program));
+  std::shared_ptr<const ProgramTable> table;
+  const ProgramEntry& entry = requireProgramEntry(program, table);
   auto it = entry.uniforms.find(key);
   if (it == entry.uniforms.end()) return UniformLoc(std::nullopt, program, key);
   return UniformLoc(it->second.location, program, key);
 }
 
 AttribLoc getAttribLoc(const std::string& program, const std::string& key) {
-  const ProgramEntry entry = base::fromMaybe(lookupProgramEntry(program));
+  std::shared_ptr<const ProgramTable> table;
+  const ProgramEntry& entry = requireProgramEntry(program, table);
   auto it = entry.attributes.find(key);
   if (it == entry.attributes.end()) return AttribLoc(std::nullopt, program, key);
   return AttribLoc(static_cast<GLuint>(it->second.location), program, key);

@@ -1,7 +1,5 @@
 #include "host/demo.hpp"
 
-#include "host/frame.hpp"
-
 #include <csignal>
 #include <iostream>
 
@@ -11,6 +9,7 @@
 #include "host/menu.hpp"
 #include "host/music.hpp"
 #include "timeline/engine.hpp"
+#include "host/frame.hpp"
 
 namespace host {
 

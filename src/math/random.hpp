@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/splitmix.hpp"
 #include "math/vec.hpp"
 
 template <class G>
@@ -31,11 +32,8 @@ struct StdGen {
   std::uint64_t state = 0;
 
   std::pair<std::uint64_t, StdGen> next64() const {
-    const std::uint64_t s = state + 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = s;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return {z ^ (z >> 31), StdGen{s}};
+    const std::uint64_t s = state + base::splitmixGamma;
+    return {base::splitmixMix(s), StdGen{s}};
   }
   // Uniform over [min(lo, hi), max(lo, hi)], both ends included; lo == hi gives lo exactly.
   std::pair<float, StdGen> uniformR(float lo, float hi) const {

@@ -6,25 +6,42 @@
 namespace mesh {
 
 namespace {
-// Sums are carried in long double and rounded to float once, when stored.
+// The shading and normalising sums are carried in long double, the transform sums in
+// double (a product of two floats is exact in either); each is rounded to float once,
+// when stored.
 using ld = long double;
 
 inline std::ptrdiff_t step(int32_t byteStride) { return static_cast<std::ptrdiff_t>(byteStride / 4); }
 
-inline void actPoint(const float* m, const float* s, float* d) {
-  const float x = s[0], y = s[1], z = s[2];
-  d[0] = static_cast<float>(((ld(x) * m[0] + ld(y) * m[4]) + ld(z) * m[8]) + m[12]);
-  d[1] = static_cast<float>(((ld(x) * m[1] + ld(y) * m[5]) + ld(z) * m[9]) + m[13]);
-  d[2] = static_cast<float>(((ld(x) * m[2] + ld(y) * m[6]) + ld(z) * m[10]) + m[14]);
+// A matrix image widened to double once per call (the kernels may write where m lies,
+// so it is read before the first vertex).
+struct Mat {
+  double m[16];
+  explicit Mat(const float* f) {
+    for (int i = 0; i < 16; ++i) m[i] = f[i];
+  }
+};
+
+inline void actPoint(const Mat& M, const float* s, float* d) {
+  const double* m = M.m;
+  const double x = s[0], y = s[1], z = s[2];
+  const float a = static_cast<float>(((x * m[0] + y * m[4]) + z * m[8]) + m[12]);
+  const float b = static_cast<float>(((x * m[1] + y * m[5]) + z * m[9]) + m[13]);
+  const float c = static_cast<float>(((x * m[2] + y * m[6]) + z * m[10]) + m[14]);
+  d[0] = a;
+  d[1] = b;
+  d[2] = c;
 }
 
-inline void actNormal(const float* m, const float* s, float* d, bool renormalise) {
-  const float x = s[0], y = s[1], z = s[2];
-  float a = static_cast<float>((ld(x) * m[0] + ld(y) * m[4]) + ld(z) * m[8]);
-  float b = static_cast<float>((ld(x) * m[1] + ld(y) * m[5]) + ld(z) * m[9]);
-  float c = static_cast<float>((ld(x) * m[2] + ld(y) * m[6]) + ld(z) * m[10]);
+inline void actNormal(const Mat& M, const float* s, float* d, bool renormalise) {
+  const double* m = M.m;
+  const double x = s[0], y = s[1], z = s[2];
+  float a = static_cast<float>((x * m[0] + y * m[4]) + z * m[8]);
+  float b = static_cast<float>((x * m[1] + y * m[5]) + z * m[9]);
+  float c = static_cast<float>((x * m[2] + y * m[6]) + z * m[10]);
   if (renormalise) {
-    const float r = static_cast<float>(1.0L / std::sqrt((ld(a) * a + ld(b) * b) + ld(c) * c));
+    const double da = a, db = b, dc = c;
+    const float r = static_cast<float>(1.0 / std::sqrt((da * a + db * b) + dc * c));
     a = a * r;
     b = b * r;
     c = c * r;
@@ -37,7 +54,9 @@ inline void actNormal(const float* m, const float* s, float* d, bool renormalise
 
 void va_act4_on_v3(const float* m, int32_t count, const float* src, int32_t srcStride, float* dst,
                    int32_t dstStride) {
-  for (int32_t i = 0; i < count; ++i, src += step(srcStride), dst += step(dstStride)) actPoint(m, src, dst);
+  if (count <= 0) return;
+  const Mat M(m);
+  for (int32_t i = 0; i < count; ++i, src += step(srcStride), dst += step(dstStride)) actPoint(M, src, dst);
 }
 
 void va_normalize_n3(int32_t count, const float* src, int32_t srcStride, float* dst, int32_t dstStride) {
@@ -52,16 +71,20 @@ void va_normalize_n3(int32_t count, const float* src, int32_t srcStride, float* 
 
 void va_act4_on_n3(const float* m, int32_t count, const float* src, int32_t srcStride, float* dst,
                    int32_t dstStride, int32_t renormalise) {
+  if (count <= 0) return;
+  const Mat M(m);
   for (int32_t i = 0; i < count; ++i, src += step(srcStride), dst += step(dstStride))
-    actNormal(m, src, dst, renormalise != 0);
+    actNormal(M, src, dst, renormalise != 0);
 }
 
 void va_act4_on_v3n3(const float* m, int32_t count, const float* srcPos, const float* srcNrm, int32_t srcStride,
                      float* dstPos, float* dstNrm, int32_t dstStride) {
+  if (count <= 0) return;
+  const Mat M(m);
   const std::ptrdiff_t s = step(srcStride), d = step(dstStride);
   for (int32_t i = 0; i < count; ++i, srcPos += s, srcNrm += s, dstPos += d, dstNrm += d) {
-    actPoint(m, srcPos, dstPos);
-    actNormal(m, srcNrm, dstNrm, false);
+    actPoint(M, srcPos, dstPos);
+    actNormal(M, srcNrm, dstNrm, false);
   }
 }
 

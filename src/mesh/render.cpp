@@ -5,37 +5,19 @@
 #include <string>
 
 #include "base/failure.hpp"
+#include "gl/glcheck.hpp"
 #include "gl/procs.hpp"
 
 namespace mesh {
 
 namespace {
 
-bool hasExtension(const char* name) {
-  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!all) return false;
-  const std::size_t n = std::strlen(name);
-  for (const char* p = std::strstr(all, name); p; p = std::strstr(p + 1, name)) {
-    const bool startOk = p == all || p[-1] == ' ';
-    const bool endOk = p[n] == '\0' || p[n] == ' ';
-    if (startOk && endOk) return true;
-  }
-  return false;
-}
-
-bool versionAtLeast(int major, int minor) {
-  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  int ma = 0, mi = 0;
-  if (!v || std::sscanf(v, "%d.%d", &ma, &mi) != 2) return false;
-  return ma > major || (ma == major && mi >= minor);
-}
-
 // An extension entry point, resolved once. Mesa hands out addresses for names it does
 // not implement, so availability is judged by the extension and version strings too.
 template <class F>
 F resolve(const char* name, const char* extension, int major, int minor, const char* provider) {
   F p = gl::glProc<F>(name);
-  if (!p || !(hasExtension(extension) || versionAtLeast(major, minor)))
+  if (!p || !(gl::hasExtension(extension) || gl::versionAtLeast(major, minor)))
     base::errorCall(std::string(name) + " is not supported (it needs " + provider + ")");
   return p;
 }

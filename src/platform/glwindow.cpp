@@ -8,7 +8,7 @@
 
 #include "base/cell.hpp"
 #include "base/failure.hpp"
-#include "platform/glcheck.hpp"
+#include "gl/glcheck.hpp"
 #include "platform/pacing.hpp"
 #include "platform/vsync.hpp"
 #include "platform/window.hpp"
@@ -113,10 +113,10 @@ std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const
     glutSetCursor(GLUT_CURSOR_NONE);
     glutWarpPointer(-1, -1);
 
-    GLCheck check = checkGL(glString(GL_VERSION), glString(GL_EXTENSIONS));
+    gl::GLCheck check = gl::checkGL(glString(GL_VERSION), glString(GL_EXTENSIONS));
     if (check.versionFailure) errorCall(*check.versionFailure);
     npotCell.replace(check.npotSupported);
-    if (!check.npotSupported) std::cout << npotNotice << std::endl;
+    if (!check.npotSupported) std::cout << gl::npotNotice << std::endl;
     multisampleCell.replace(check.multisampleSupported);
     if (check.extensionFailure) errorCall(*check.extensionFailure);
 

@@ -39,5 +39,7 @@ MyKeyState getKeyState();
 // The quit flag: once set, the next frame ends the process with status 0.
 bool quitFlag();
 void setQuitFlag();
+// Lowers the flag again: for runs that drive frames themselves (tests, the capture tool).
+void clearQuitFlag();
 
 }  // namespace platform

@@ -27,6 +27,7 @@ void setKeyState(const MyKeyState& k) { keyCell().replace(k); }
 
 bool quitFlag() { return quitCell().read(); }
 void setQuitFlag() { quitCell().replace(true); }
+void clearQuitFlag() { quitCell().replace(false); }
 
 void setWrapMode(GLenum target, GLint mode) {
   glTexParameteri(target, GL_TEXTURE_WRAP_S, mode);

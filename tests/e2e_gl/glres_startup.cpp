@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/assets.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "base/failure.hpp"
@@ -27,9 +28,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> textures(argv + 1, argv + argc);
   base::runGuarded([&] {
     gl::loadAllTextures(textures);
-    const gl::ProgramDefs defs = gl::programDefsOf(
-        {"refraction", "parallax", "flatshading", "refmap", "buborek", "buborek_metal", "buborek_lyuk",
-         "buborek_metal_lyuk", "flatshading_lyuk", "refmap_lyuk", "firstpass", "noiz256", "buborek_pass1"});
+    const gl::ProgramDefs defs = gl::programDefsOf(gl::programNames());
     gl::loadShaders(gl::vertexShaderNames(defs), gl::fragmentShaderNames(defs));
     if (gl::link(defs)) std::cout << "shaders linked ok" << std::endl;
   });

@@ -23,7 +23,7 @@ fi
 
 "$cxx" "${flags[@]}" -I"$src/src" \
   "$here/fuzz_clips.cpp" "$src/src/timeline/clips_file.cpp" "$src/src/timeline/clip.cpp" \
-  "$src/src/host/failure.cpp" -o "$work/fuzz_clips"
+  "$src/src/base/failure.cpp" -o "$work/fuzz_clips"
 
 # A fresh working corpus each run, grown from the seeds kept in git.
 rm -rf "$work/corpus" && mkdir -p "$work/corpus" "$work/artifacts"

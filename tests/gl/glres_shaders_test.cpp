@@ -2,6 +2,8 @@
 // effects look up; program selection and lookups by name and their failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <string>
@@ -17,25 +19,29 @@ namespace {
 
 class Programs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Every test starts from the demo's own program table (other suites link programs of their own).
+  void SetUp() override {
     glres::ScratchDemoDir dir;
     ::testing::internal::CaptureStdout();
     allLinked_ = glres::loadAndLinkAll();
     log_ = ::testing::internal::GetCapturedStdout();
   }
-  static bool allLinked_;
-  static std::string log_;
+  bool allLinked_ = false;
+  std::string log_;
 };
-bool Programs::allLinked_ = false;
-std::string Programs::log_;
 
 TEST_F(Programs, AllThirteenCompileAndLink) {
   EXPECT_TRUE(allLinked_);
   EXPECT_EQ(log_, "") << "compile or link reports:\n" << log_;
   const auto table = gl::linkedPrograms();
   for (const auto& n : glres::programNames()) EXPECT_EQ(table->count(n), 1u) << n;
-  EXPECT_EQ(table->begin()->first, "buborek");  // name order
-  EXPECT_EQ(table->rbegin()->first, "refraction");
+  const std::vector<std::string> names = glres::programNames();
+  std::vector<std::string> ours;  // in name order, whatever else other tests linked
+  for (const auto& [name, entry] : *table)
+    if (std::count(names.begin(), names.end(), name)) ours.push_back(name);
+  ASSERT_EQ(ours.size(), 13u);
+  EXPECT_EQ(ours.front(), "buborek");
+  EXPECT_EQ(ours.back(), "refraction");
 }
 
 TEST_F(Programs, EveryKeyTheEffectsUseResolves) {

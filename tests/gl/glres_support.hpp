@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "gl/assets.hpp"
 #include "gl/shaders.hpp"
 
 namespace glres {
 
-inline const std::vector<std::string>& programNames() {
-  static const std::vector<std::string> names = {
-      "refraction",         "parallax",         "flatshading", "refmap",  "buborek",
-      "buborek_metal",      "buborek_lyuk",     "buborek_metal_lyuk",     "flatshading_lyuk",
-      "refmap_lyuk",        "firstpass",        "noiz256",     "buborek_pass1"};
-  return names;
-}
+inline std::vector<std::string> programNames() { return gl::programNames(); }
 
 // A fresh directory that becomes the working directory: "Shaders" links to demo/Shaders,
 // "Data/" is empty. The previous working directory comes back at the end.

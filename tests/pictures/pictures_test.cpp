@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "gl/assets.hpp"
 #include "gl/image.hpp"
 
 namespace {
@@ -104,6 +106,15 @@ std::pair<int, int> jpegFrame(const std::vector<uint8_t>& b) {
     pos += 2 + len;
   }
   return {-1, -1};
+}
+
+TEST(Pictures, ExpectationsCoverExactlyTheAssetList) {
+  std::set<std::string> listed, expected;
+  for (auto n : gl::textureList) listed.emplace(n);
+  for (auto n : gl::cubeMapFaces) listed.emplace(n);
+  for (const Expect& e : kPictures) expected.insert(e.name);
+  EXPECT_EQ(expected, listed);
+  EXPECT_EQ(std::size(kPictures), listed.size());
 }
 
 TEST(Pictures, EveryFileDecodesWithItsChannelCountAndMeetsTheUploadLimits) {

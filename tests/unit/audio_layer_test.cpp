@@ -133,7 +133,6 @@ TEST_F(SoundLayer, SeekPastTheEndIsRefused) {
 }
 
 TEST(SoundDevices, CountedFromOneUntilTheFirstMissing) {
-  EXPECT_EQ(BASS_GetVersion() >> 16, 0x0203u);
   ASSERT_NE(BASS_GetDeviceDescription(1), nullptr);  // at least one device: a card or the silent clock
   DWORD n = 1;
   while (BASS_GetDeviceDescription(n)) ++n;

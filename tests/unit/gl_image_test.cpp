@@ -7,7 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "gl/assets.hpp"
 #include "gl/image.hpp"
+#include "gl/shaders.hpp"
 
 namespace {
 
@@ -94,3 +96,16 @@ TEST(Image, EqualityComparesPixelsThenSizes) {
 }
 
 }  // namespace
+
+TEST(ProgramTable, DerivedShaderNameListsComeInProgramNameOrderEachOnce) {
+  const std::vector<std::string> want = {"buborek",     "buborek_lyuk",     "buborek_metal", "buborek_metal_lyuk",
+                                         "buborek_pass1", "firstpass",      "flatshading",   "flatshading_lyuk",
+                                         "noiz256",     "parallax",         "refmap",        "refmap_lyuk",
+                                         "refraction"};
+  const gl::ProgramDefs defs = gl::programDefsOf(gl::programNames());
+  EXPECT_EQ(gl::vertexShaderNames(defs), want);
+  EXPECT_EQ(gl::fragmentShaderNames(defs), want);
+  const gl::ProgramDefs shared = {{"b", {{"x", "y"}, {"f"}}}, {"a", {{"y"}, {"f", "g"}}}};
+  EXPECT_EQ(gl::vertexShaderNames(shared), (std::vector<std::string>{"y", "x"}));
+  EXPECT_EQ(gl::fragmentShaderNames(shared), (std::vector<std::string>{"f", "g"}));
+}

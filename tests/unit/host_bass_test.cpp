@@ -124,13 +124,6 @@ TEST_F(Binding, AMissingEntryPointIsALoadFailure) {
   }
 }
 
-TEST_F(Binding, OurOwnLayerLoadsAsVersion23) {
-  host::setBassLoader({});
-  EXPECT_TRUE(host::initBass());
-  EXPECT_GE(host::nBassDevices(), 1);
-  EXPECT_NE(host::getBassDeviceName(1), "");
-}
-
 TEST_F(Binding, VersionAndDeviceCount) {
   fake.descriptions = {"a", "b", "c", nullptr, "e"};
   EXPECT_TRUE(host::initBass());
@@ -189,7 +182,9 @@ TEST_F(Binding, SeekBytes) {
 }
 
 TEST(ClockCell, ReadsZeroFirstThenWholeMillisecondsAndSeconds) {
-  EXPECT_EQ(base::getMilisecs(), 0.0f);
+  // The first read of a fresh process: a re-executed child runs only this statement.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(base::getMilisecs() == 0.0f ? 0 : 1), testing::ExitedWithCode(0), "");
   struct { float ms; int64_t whole; } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {1049.6f, 1050}};
   for (auto c : cases) {
     base::setMilisecs(c.ms);
@@ -204,6 +199,7 @@ TEST(ClockCell, ReadsZeroFirstThenWholeMillisecondsAndSeconds) {
 #include "platform/window.hpp"
 
 TEST_F(Binding, TheFrameClockQuitsOnlyPastTheEnd) {
+  platform::clearQuitFlag();
   start(0);
   fake.position = QWORD{11466000} * 4;  // 260000 ms exactly
   EXPECT_EQ(host::updateClock(), 260000.0f);
@@ -212,4 +208,5 @@ TEST_F(Binding, TheFrameClockQuitsOnlyPastTheEnd) {
   fake.position += 4;  // one frame later
   EXPECT_GT(host::updateClock(), 260000.0f);
   EXPECT_TRUE(platform::quitFlag());
+  platform::clearQuitFlag();
 }

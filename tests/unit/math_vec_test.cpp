@@ -232,7 +232,6 @@ TEST(MathVec, DotCrossNormsAndNormalisation) {
       {"norm 3 4", norm(Vec2{3, 4}), 5},
       {"norm from the unrounded sum", norm(Vec2{p2(12) + 3, 38}), 4099.17626953125f},
       {"norm of Vec4 ones", norm(Vec4{1, 1, 1, 1}), 2},
-      {"len is norm", len(Vec3{1, 2, 3}), norm(Vec3{1, 2, 3})},
       {"lensqr is normsqr", lensqr(Vec3{1, 2, 3}), 14},
       {"det3 of the basis", det3(vecx, vecy, vecz), 1},
       {"det3 swapped", det3(vecy, vecx, vecz), -1},

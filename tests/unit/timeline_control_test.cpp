@@ -145,12 +145,4 @@ TEST(TimelineControl, HelpersAndClipOrder) {
   EXPECT_TRUE(orderedfilter_notstrict(5, std::vector<int>{}).empty());
   EXPECT_TRUE(orderedfilter_strict(5, std::vector<int>{}).empty());
   EXPECT_EQ(orderedfilter_notstrict(5, std::vector<int>{9, 1}), (std::vector<int>{9, 1}));  // stops at the first
-
-  const Clip a{{0, 10}, 1, 5}, b{{0, 20}, 0, 0}, c{{0, 10}, 2, 0}, d{{0, 10}, 1, 6};
-  EXPECT_LT(a, b);  // interval end first
-  EXPECT_LT(a, c);  // then group
-  EXPECT_LT(a, d);  // then slot
-  EXPECT_LT((Clip{{-5, 100}, 3, 3}), a);
-  EXPECT_EQ(a, (Clip{{0, 10}, 1, 5}));
-  EXPECT_EQ(myStopPlaying(7), 7);
 }

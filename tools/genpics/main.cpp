@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "encode.hpp"
+#include "gl/assets.hpp"
 #include "pictures.hpp"
 
 namespace genpics {
@@ -84,8 +85,22 @@ void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
   if (std::rename(tmp.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename " + tmp + " to " + path);
 }
 
+// Every picture of the demo's asset list has a generator, and no generator draws
+// a picture the list lacks.
+bool coversAssetList() {
+  std::set<std::string> listed, drawn;
+  for (auto n : gl::textureList) listed.emplace(n);
+  for (auto n : gl::cubeMapFaces) listed.emplace(n);
+  for (const Job& j : jobs()) drawn.insert(j.name);
+  return listed == drawn && drawn.size() == jobs().size();
+}
+
 int generate(const std::string& dir, const std::set<std::string>& only) {
   auto t0 = std::chrono::steady_clock::now();
+  if (!coversAssetList()) {
+    std::fprintf(stderr, "genpics: the generators and the asset list name different pictures\n");
+    return 2;
+  }
   std::vector<const Job*> todo;
   for (const Job& j : jobs())
     if (only.empty() || only.count(j.name)) todo.push_back(&j);

@@ -1,7 +1,7 @@
 // The window set-up's GL checks over driver strings, and the swap-control choice.
 #include <gtest/gtest.h>
 
-#include "platform/glcheck.hpp"
+#include "gl/glcheck.hpp"
 #include "platform/vsync.hpp"
 
 namespace {
@@ -16,7 +16,7 @@ std::vector<std::string> without(std::vector<std::string> v, std::initializer_li
   return v;
 }
 std::string extAll() {
-  return all(platform::requiredExtensions1(), platform::requiredExtensions2()) +
+  return all(gl::requiredExtensions1(), gl::requiredExtensions2()) +
          "GL_ARB_texture_non_power_of_two GL_ARB_multisample";
 }
 }  // namespace
@@ -28,24 +28,24 @@ TEST(GLCheck, Versions) {
       {"10.0", true},
   };
   for (auto c : cases) {
-    auto r = platform::checkGL(c.v, extAll());
+    auto r = gl::checkGL(c.v, extAll());
     EXPECT_EQ(!r.versionFailure, c.ok) << c.v;
     if (!c.ok) {
       EXPECT_EQ(*r.versionFailure, "OpenGL 1.2 required.");
     }
   }
-  EXPECT_EQ(platform::parseGLVersion("3.10.2"), std::make_pair(3, 10));
+  EXPECT_EQ(gl::parseGLVersion("3.10.2"), std::make_pair(3, 10));
 }
 
 TEST(GLCheck, MissingExtensionsOfTheFirstIncompleteList) {
-  auto r = platform::checkGL("2.1", extAll());
+  auto r = gl::checkGL("2.1", extAll());
   EXPECT_FALSE(r.versionFailure);
   EXPECT_FALSE(r.extensionFailure);
   EXPECT_TRUE(r.npotSupported);
   EXPECT_TRUE(r.multisampleSupported);
 
-  r = platform::checkGL("2.1", all(platform::requiredExtensions1(),
-                               without(platform::requiredExtensions2(), {"GL_ARB_vertex_shader", "GL_ARB_fragment_shader"})));
+  r = gl::checkGL("2.1", all(gl::requiredExtensions1(),
+                               without(gl::requiredExtensions2(), {"GL_ARB_vertex_shader", "GL_ARB_fragment_shader"})));
   ASSERT_TRUE(r.extensionFailure);
   EXPECT_EQ(*r.extensionFailure,
             "The following OpenGL extensions are required but not supported: \n"
@@ -53,14 +53,14 @@ TEST(GLCheck, MissingExtensionsOfTheFirstIncompleteList) {
   EXPECT_FALSE(r.npotSupported);
 
   // Both lists incomplete: only the first list's missing name is named.
-  r = platform::checkGL("2.1", all(without(platform::requiredExtensions1(), {"GL_ARB_multitexture"}),
-                               without(platform::requiredExtensions2(), {"GL_ARB_shader_objects"})));
+  r = gl::checkGL("2.1", all(without(gl::requiredExtensions1(), {"GL_ARB_multitexture"}),
+                               without(gl::requiredExtensions2(), {"GL_ARB_shader_objects"})));
   ASSERT_TRUE(r.extensionFailure);
   EXPECT_EQ(*r.extensionFailure,
             "The following OpenGL extensions are required but not supported: \nGL_ARB_multitexture.");
 
   // Names match whole: a longer name does not stand in for a shorter one.
-  r = platform::checkGL("2.1", "GL_ARB_texture_cube_map_array\tGL_ARB_multitexture\n");
+  r = gl::checkGL("2.1", "GL_ARB_texture_cube_map_array\tGL_ARB_multitexture\n");
   ASSERT_TRUE(r.extensionFailure);
   EXPECT_NE(r.extensionFailure->find("GL_ARB_texture_cube_map,"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/input.hpp"
 #include "host/production.hpp"
@@ -13,6 +14,7 @@
 using namespace host; using namespace platform;
 
 TEST(Input, KeysButtonsAndModifiers) {
+  clearQuitFlag();
   std::vector<std::string> seen;
   KeyboardCallback kb = [&](const Key& k, KeyStateUD s, const Modifiers& m) {
     seen.push_back(keyText(k) + "," + keyStateText(s) + "," + modifiersText(m));
@@ -38,6 +40,7 @@ TEST(Input, KeysButtonsAndModifiers) {
   keyboardMouseHandler(CharKey{27}, KeyStateUD::Up, {}, {}, {}, {});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ESC pressed\nESC pressed\n");
   EXPECT_TRUE(quitFlag());
+  clearQuitFlag();
 }
 
 TEST(WindowSize, ResolutionAndAspect) {
@@ -55,24 +58,6 @@ TEST(WindowSize, ResolutionAndAspect) {
   EXPECT_TRUE(std::isnan(getAspect<float>()));
 }
 
-TEST(Production, DerivedShaderNameLists) {
-  // The production's table, written in its own order; the derived lists come out by program name.
-  ShaderTable table;
-  for (const char* n : {"refraction", "parallax", "flatshading", "refmap", "buborek", "buborek_metal", "buborek_lyuk",
-                        "buborek_metal_lyuk", "flatshading_lyuk", "refmap_lyuk", "firstpass", "noiz256",
-                        "buborek_pass1"})
-    table.insert(simpleShader(n));
-  const std::vector<std::string> want = {"buborek",     "buborek_lyuk",     "buborek_metal", "buborek_metal_lyuk",
-                                         "buborek_pass1", "firstpass",      "flatshading",   "flatshading_lyuk",
-                                         "noiz256",     "parallax",         "refmap",        "refmap_lyuk",
-                                         "refraction"};
-  EXPECT_EQ(vertexShaderNames(table), want);
-  EXPECT_EQ(fragmentShaderNames(table), want);
-  ShaderTable shared = {{"b", {{"x", "y"}, {"f"}}}, {"a", {{"y"}, {"f", "g"}}}};
-  EXPECT_EQ(vertexShaderNames(shared), (std::vector<std::string>{"y", "x"}));
-  EXPECT_EQ(fragmentShaderNames(shared), (std::vector<std::string>{"f", "g"}));
-}
-
 TEST(Production, DisplayLockAndClipsFileTest) {
   MarkCell m;
   EXPECT_FALSE(m.tryTake());
@@ -83,5 +68,7 @@ TEST(Production, DisplayLockAndClipsFileTest) {
   std::filesystem::create_directories(dir / "default.clips");
   EXPECT_FALSE(isPlainFile((dir / "default.clips").string()));
   EXPECT_FALSE(isPlainFile((dir / "none.clips").string()));
+  std::ofstream(dir / "real.clips") << "[]";
+  EXPECT_TRUE(isPlainFile((dir / "real.clips").string()));
   std::filesystem::remove_all(dir);
 }

@@ -1,10 +1,12 @@
-#include "platform/glcheck.hpp"
+#include "gl/glcheck.hpp"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
-namespace platform {
+namespace gl {
 
 const std::vector<std::string>& requiredExtensions1() {
   static const std::vector<std::string> names = {
@@ -88,4 +90,21 @@ GLCheck checkGL(const std::string& version, const std::string& extensions) {
   return r;
 }
 
-}  // namespace platform
+namespace {
+std::string contextString(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+}  // namespace
+
+bool hasExtension(const std::string& name) {
+  const auto all = splitExtensions(contextString(GL_EXTENSIONS));
+  return std::find(all.begin(), all.end(), name) != all.end();
+}
+
+bool versionAtLeast(int major, int minor) {
+  const auto [ma, mi] = parseGLVersion(contextString(GL_VERSION));
+  return ma > major || (ma == major && mi >= minor);
+}
+
+}  // namespace gl

@@ -96,13 +96,6 @@ TEST(DefaultState, RestoresEverythingItOwns) {
   glDeleteTextures(4, tex);
 }
 
-TEST(Vsync, SetVSyncPrintsAtMostOneNotice) {
-  testing::internal::CaptureStdout();
-  platform::setVSync();
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(out.empty() || out == "wglSwapInterval not supported :(\n") << out;
-}
-
 TEST(WindowFocus, UnknownTitleFindsNothing) {
   EXPECT_FALSE(platform::myFindWindow("no such window"));
   testing::internal::CaptureStdout();

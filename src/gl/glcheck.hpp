@@ -1,11 +1,12 @@
-// The GL version and extension checks of the window set-up, as pure functions over strings.
+// The GL version and extension checks: pure functions over the driver's strings, and
+// the same checks asked of the current context.
 #pragma once
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace gl {
 
 const std::vector<std::string>& requiredExtensions1();
 const std::vector<std::string>& requiredExtensions2();
@@ -29,4 +30,8 @@ GLCheck checkGL(const std::string& version, const std::string& extensions);
 
 extern const char* const npotNotice;
 
-}  // namespace platform
+// The current context's answers (GL_VERSION, GL_EXTENSIONS); false without a context.
+bool hasExtension(const std::string& name);
+bool versionAtLeast(int major, int minor);
+
+}  // namespace gl

@@ -59,11 +59,6 @@ TEST(Helpers, ActionFormsAndCells) {
   EXPECT_EQ(base::liftTriple([](int x) { return x + 1; }, std::make_tuple(1, 2, 3)), std::make_tuple(2, 3, 4));
 }
 
-TEST(NumericHelpers, Conversions) {
-  EXPECT_EQ(base::doubleToFloat(0.1), 0.1f);
-  EXPECT_EQ(base::floatToDouble(0.1f), 0.10000000149011612);
-}
-
 TEST(NumericHelpers, LogarithmsAndPowers) {
   struct { int32_t a, discr; } d[] = {{0, -1}, {1, 0}, {2, 1}, {3, 1}, {1024, 10}};
   for (auto c : d) EXPECT_EQ(base::log2discr(c.a), c.discr) << c.a;

@@ -1,0 +1,53 @@
+// One frame of the live cube fractal: kockafraktal1 at depth 3 into the shared buffer
+// (eight element templates, 456 node transforms, 31,920 vertices copied and
+// transformed). Goal: at most 0.35 ms median and no heap allocation per frame.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "fractal/fractal.hpp"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// Every allocation of the process goes through this counting pair (malloc/free below).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_FractalFrame(benchmark::State& state) {
+  std::array<float, 7> params = {0.7f, 0.3f, -0.8f, 0.8f, 0.3f, 0.6f, 0.0f};
+  float t = 136.0f * 60.0f / 105.0f;
+  fractal::kockafraktal1(true, t, 3, params);  // warm: templates, stream, buffer, ranges
+  long allocs = 0;
+  for (auto _ : state) {
+    // The control values drift a little every frame, as they do in the show.
+    params[0] += 0.001f;
+    params[2] -= 0.0007f;
+    t += 1.0f / 60.0f;
+    const long before = gAllocations.load(std::memory_order_relaxed);
+    const mesh::VtxAr va = fractal::kockafraktal1(true, t, 3, params);
+    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(va.bytes());
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
+}
+BENCHMARK(BM_FractalFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
