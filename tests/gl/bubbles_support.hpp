@@ -1,0 +1,118 @@
+// Shared by the bubble and backdrop pictures: an offscreen framebuffer the size of the
+// test window, the demo's programs linked, and pixel reads.
+#pragma once
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "gl/procs.hpp"
+#include "gl/view.hpp"
+#include "glres_support.hpp"
+#include "timeline/engine.hpp"
+
+namespace bubbles_test {
+
+inline constexpr int kSize = 256;  // the test window's size, which the GL helpers read
+
+// A colour and depth framebuffer of kSize x kSize, bound while it lives.
+class Offscreen {
+ public:
+  Offscreen() {
+    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
+    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
+    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
+    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
+    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
+    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
+    bindRb(GL_RENDERBUFFER, rb_[0]);
+    storage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    bindRb(GL_RENDERBUFFER, rb_[1]);
+    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    complete_ = GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER) ==
+                GL_FRAMEBUFFER_COMPLETE;
+  }
+  ~Offscreen() {
+    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
+    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
+    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
+  }
+  bool complete() const { return complete_; }
+
+ private:
+  GLuint fbo_ = 0, rb_[2] = {0, 0};
+  bool complete_ = false;
+};
+
+// The whole picture, rows bottom to top, RGBA.
+struct Picture {
+  std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<std::size_t>(kSize * kSize * 4));
+  // (x, y) from the bottom-left corner.
+  std::array<int, 3> at(int x, int y) const {
+    const uint8_t* p = &px[static_cast<std::size_t>((y * kSize + x) * 4)];
+    return {p[0], p[1], p[2]};
+  }
+  // Written top row first into the file named by the environment variable, if set.
+  void writeIfAsked(const char* envVar) const {
+    const char* path = std::getenv(envVar);
+    if (!path) return;
+    std::vector<uint8_t> flipped(px.size());
+    const std::size_t row = kSize * 4;
+    for (int y = 0; y < kSize; ++y)
+      std::copy_n(&px[static_cast<std::size_t>(y) * row], row, &flipped[static_cast<std::size_t>(kSize - 1 - y) * row]);
+    stbi_write_png(path, kSize, kSize, 4, flipped.data(), static_cast<int>(row));
+  }
+};
+
+inline Picture readPicture() {
+  Picture p;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.px.data());
+  return p;
+}
+
+// Every test: the demo's programs linked afresh, the window size of the test window, the
+// timeline with no clips (every control value 0) and the clock at 0.
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    {
+      glres::ScratchDemoDir dir;
+      ::testing::internal::CaptureStdout();
+      linked_ = glres::loadAndLinkAll();
+      ::testing::internal::GetCapturedStdout();
+    }
+    gl::setWindowResolution(kSize, kSize);
+    timeline::resetForTesting();
+    timeline::advance(0);
+    base::setMilisecs(0.0f);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kSize, kSize);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  void TearDown() override {
+    GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    timeline::resetForTesting();
+    base::setMilisecs(0.0f);
+  }
+  void clearTo(float r, float g, float b) {
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  bool linked_ = false;
+};
+
+}  // namespace bubbles_test
