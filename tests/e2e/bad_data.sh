@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 use_music
 
 mv "$DEMO/Shaders/noiz256.fsh" "$WORK/noiz256.fsh"
-run -d 60 ./modularis
+run_demo -d 60 ./modularis
 expect_status 1
 grep -q "^modularis: .*Shaders/noiz256.fsh" "$WORK/err" || fail "stderr does not name the missing file: $(cat "$WORK/err")"
 expect_no_out_line "shaders linked ok"
@@ -13,7 +13,7 @@ mv "$WORK/noiz256.fsh" "$DEMO/Shaders/noiz256.fsh"
 echo "ok: a missing shader"
 
 mv "$DEMO/Data/hatter15.png" "$WORK/hatter15.png"
-run -d 60 ./modularis
+run_demo -d 60 ./modularis
 expect_status 1
 expect_err "modularis: \./Data/hatter15\.png: .*does not exist.*" \
            "modularis: Files/Basic:26:12-33: Non-exhaustive patterns in function fromRight"
@@ -21,7 +21,7 @@ expect_no_out_line "shaders linked ok"
 echo "ok: a missing picture"
 
 echo "this is not a picture" >"$DEMO/Data/hatter15.png"
-run -d 60 ./modularis
+run_demo -d 60 ./modularis
 expect_status 1
 expect_err "modularis: \./Data/hatter15\.png: cannot decode the picture: unknown image type" \
            "modularis: Files/Basic:26:12-33: Non-exhaustive patterns in function fromRight"
@@ -31,7 +31,7 @@ echo "ok: a broken picture"
 
 # The clips are read when the first frame needs them, after "loaded".
 printf 'fromList [(Clip {clip_interval = (0,4000),\n  clip_fx = 0 clip_x = 1}, array (0,15) [])]\n' >"$DEMO/default.clips"
-run -d 60 ./modularis
+run_demo -d 60 ./modularis
 expect_status 1
 expect_out_line "loaded 'default.clips'"
 expect_err "modularis: default\.clips:2:15: expected ',' but found 'clip_x'" "modularis: Prelude\.read: no parse"

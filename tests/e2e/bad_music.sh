@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 music="$DEMO/zene.ogg"
 check() {  # <what> <reason pattern>
-  run 20 ./modularis
+  run_demo 20 ./modularis
   expect_status 1
   [ "$(tail -n 1 "$WORK/out")" = "error while initializing Bass" ] || fail "$1: stdout: $(cat "$WORK/out")"
   expect_err "modularis: zene\.ogg: $2"

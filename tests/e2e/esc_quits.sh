@@ -19,7 +19,7 @@ for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "still running" >&2; exit 4; }
 wait $pid
 INNER
-run -d 90 bash "$WORK/inner.sh"
+run_demo -d 90 bash "$WORK/inner.sh"
 expect_status 0
 expect_out_line "ESC pressed"
 have_sound_card || expect_out_line "1: Silent clock (no sound card)"

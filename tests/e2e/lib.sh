@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts: a temporary copy of the assembled demo directory,
 # a virtual display of its own for each run, and the checks every run ends with.
 set -euo pipefail
-: "${DEMO_DIR:?}" "${MAKE_OGG:?}" "${LAUNCHER:?}"
+: "${DEMO_DIR:?}" "${MAKE_OGG:?}"
+: "${LAUNCHER:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)/virtual-display.sh}"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 DEMO="$WORK/demo"
@@ -12,11 +13,21 @@ use_music() { cp "$WORK/music.ogg" "$DEMO/zene.ogg"; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# run [-d] <seconds> <cmd...>: runs in $DEMO (or $RUN_DIR when set; on a virtual display of its own with
+# run <dir> <cmd...>: runs in <dir>, stdout to $WORK/out, stderr to $WORK/err,
+# the status in $STATUS.
+run() {
+  local dir=$1; shift
+  set +e
+  (cd "$dir" && "$@") >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+  set -e
+}
+
+# run_demo [-d] <seconds> <cmd...>: runs in $DEMO (or $RUN_DIR when set; on a virtual display of its own with
 # -d) with "1" on standard input (the device menu's answer), stdout to $WORK/out,
 # stderr to $WORK/err, the status in $STATUS; fails when it outlasts <seconds>,
 # or leaves a process behind.
-run() {
+run_demo() {
   local display=""
   if [ "$1" = -d ]; then display=1; shift; fi
   local limit=$1; shift

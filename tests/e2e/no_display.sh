@@ -2,7 +2,7 @@
 # program's own failure form: "modularis: <message>" on standard error, status 1.
 source "$(dirname "$0")/lib.sh"
 use_music
-run 20 ./modularis
+run_demo 20 ./modularis
 expect_status 1
 have_sound_card || expect_out_line "1: Silent clock (no sound card)"
 expect_err "modularis: .*display.*"

@@ -17,21 +17,21 @@ ends_on_time() {
 use_music
 dd if=/dev/zero bs=65536 count=1 2>/dev/null | tr '\0' 'x' |
   dd of="$DEMO/zene.ogg" bs=65536 seek=30 conv=notrunc 2>/dev/null
-run -d 60 ./modularis_fastclock
+run_demo -d 60 ./modularis_fastclock
 ends_on_time
 expect_err "modularis_fastclock: zene\.ogg: damaged Ogg data after [0-9.]* s; the missing samples play as silence"
 echo "ok: holes in the music"
 
 # Standard output closed after two lines: the show goes on to its end.
 use_music
-run -d 60 bash -c './modularis_fastclock | head -n 2 >/dev/null; exit ${PIPESTATUS[0]}'
+run_demo -d 60 bash -c './modularis_fastclock | head -n 2 >/dev/null; exit ${PIPESTATUS[0]}'
 ends_on_time
 expect_err
 echo "ok: a closed standard output"
 
 # No timeline file: a notice, and the show runs without clips.
 rm "$DEMO/default.clips"
-run -d 60 ./modularis_fastclock
+run_demo -d 60 ./modularis_fastclock
 ends_on_time
 expect_err "modularis_fastclock: no 'default\.clips' here: no clips, every control value stays at zero"
 expect_no_out_line "loaded 'default.clips'"
