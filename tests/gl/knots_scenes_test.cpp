@@ -48,6 +48,7 @@ class KnotScenesGL : public fx_test::FxTest {
     ::testing::internal::GetCapturedStdout();
   }
   void TearDown() override {
+    GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);  // the scenes leave their program current
     platform::setDefaultState();
     FxTest::TearDown();
   }
