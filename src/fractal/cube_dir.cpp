@@ -4,22 +4,6 @@
 
 namespace fractal {
 
-float sign(Sign s) { return s == Sign::Positive ? 1.0f : -1.0f; }
-
-Sign opdir(Sign s) { return s == Sign::Positive ? Sign::Negative : Sign::Positive; }
-
-CubeDir opposite(CubeDir d) { return {opdir(d.x), opdir(d.y), opdir(d.z)}; }
-
-Vec3 dirv(CubeDir d) { return {sign(d.x), sign(d.y), sign(d.z)}; }
-
-Vec3 dirv_p(float f, CubeDir d) { return {f * sign(d.x), f * sign(d.y), f * sign(d.z)}; }
-
-std::int32_t diridx(CubeDir d) {
-  return 4 * (d.x == Sign::Positive) + 2 * (d.y == Sign::Positive) + (d.z == Sign::Positive);
-}
-
-std::int32_t octadiridx(OctaDir d) { return static_cast<std::int32_t>(d); }
-
 namespace {
 
 constexpr Vec3 kAxisY{0.0f, 1.0f, 0.0f};

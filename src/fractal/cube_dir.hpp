@@ -28,18 +28,20 @@ struct CubeDir {
 enum class OctaDir : std::uint8_t { PosX, NegX, PosY, NegY, PosZ, NegZ };
 
 // Positive gives 1.0, Negative -1.0.
-float sign(Sign s);
+inline float sign(Sign s) { return s == Sign::Positive ? 1.0f : -1.0f; }
 // The other sign.
-Sign opdir(Sign s);
+inline Sign opdir(Sign s) { return s == Sign::Positive ? Sign::Negative : Sign::Positive; }
 // The diagonally opposite corner: every sign flipped.
-CubeDir opposite(CubeDir d);
+inline CubeDir opposite(CubeDir d) { return {opdir(d.x), opdir(d.y), opdir(d.z)}; }
 // The corner as a vector of +-1.0.
-Vec3 dirv(CubeDir d);
+inline Vec3 dirv(CubeDir d) { return {sign(d.x), sign(d.y), sign(d.z)}; }
 // f times each sign, one float product per component.
-Vec3 dirv_p(float f, CubeDir d);
+inline Vec3 dirv_p(float f, CubeDir d) { return {f * sign(d.x), f * sign(d.y), f * sign(d.z)}; }
 // 4 [x positive] + 2 [y positive] + [z positive]: 0 for (-, -, -), 7 for (+, +, +).
-std::int32_t diridx(CubeDir d);
-std::int32_t octadiridx(OctaDir d);
+inline std::int32_t diridx(CubeDir d) {
+  return 4 * (d.x == Sign::Positive) + 2 * (d.y == Sign::Positive) + (d.z == Sign::Positive);
+}
+inline std::int32_t octadiridx(OctaDir d) { return static_cast<std::int32_t>(d); }
 
 // The tilt of a cube diagonal above a face plane, one float step above the float
 // nearest atan(1 / sqrt 2).

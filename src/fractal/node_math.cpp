@@ -4,19 +4,19 @@
 
 namespace fractal::node_math {
 
-namespace {
-
-inline Vec4 row(const Vec4& v, const Mat4& b) {
-  const double x = v.x, y = v.y, z = v.z, w = v.w;
-  return {static_cast<float>(((x * b.x.x + y * b.y.x) + z * b.z.x) + w * b.w.x),
-          static_cast<float>(((x * b.x.y + y * b.y.y) + z * b.z.y) + w * b.w.y),
-          static_cast<float>(((x * b.x.z + y * b.y.z) + z * b.z.z) + w * b.w.z),
-          static_cast<float>(((x * b.x.w + y * b.y.w) + z * b.z.w) + w * b.w.w)};
+Mat4 mul(const Mat4& a, const Mat4& b) {
+  // Both operands widened once; entry (i, j) = ((a_i0 b_0j + a_i1 b_1j) + a_i2 b_2j) + a_i3 b_3j.
+  double A[16], B[16];
+  const auto fa = stored(a), fb = stored(b);
+  for (int k = 0; k < 16; ++k) A[k] = fa[k], B[k] = fb[k];
+  float out[16];
+  for (int i = 0; i < 4; ++i) {
+    const double* r = A + 4 * i;
+    for (int j = 0; j < 4; ++j)
+      out[4 * i + j] = static_cast<float>(((r[0] * B[j] + r[1] * B[4 + j]) + r[2] * B[8 + j]) + r[3] * B[12 + j]);
+  }
+  return peek<Mat4>(out);
 }
-
-}  // namespace
-
-Mat4 mul(const Mat4& a, const Mat4& b) { return {row(a.x, b), row(a.y, b), row(a.z, b), row(a.w, b)}; }
 
 Mat4 rot(Vec3 k, float t) {
   const double C = std::cos(static_cast<double>(t)), S = std::sin(static_cast<double>(t));

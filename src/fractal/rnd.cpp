@@ -30,7 +30,10 @@ float LEcuyer::uniformR(float lo, float hi) {
   const std::uint64_t v = z2 + (z1 + 2147483561u) * 2147483561u;
   // (v mod 2^32) - 2^31 as a signed 32-bit number: flipping the top bit of the low word.
   const std::uint32_t low = static_cast<std::uint32_t>(v) ^ 0x80000000u;
-  const auto n = static_cast<std::int32_t>(low);
+  return scaled(static_cast<std::int32_t>(low), lo, hi);
+}
+
+float LEcuyer::scaled(std::int32_t n, float lo, float hi) {
   const double l = lo, h = hi;
   return static_cast<float>((l + h) / 2) + static_cast<float>((h - l) / 4294967295.0) * static_cast<float>(n);
 }

@@ -19,6 +19,10 @@ struct LEcuyer {
   std::int32_t next();
   // One value uniform over [lo, hi], from two steps.
   float uniformR(float lo, float hi);
+  // The value for the signed 32-bit number n that two steps give: the midpoint plus n
+  // times (hi - lo) / (2^32 - 1), the factors rounded to float. For [-1, 1] that is
+  // float(n) 2^-31: n = -2^31 gives -1 and every n from 2^31 - 64 on gives 1.
+  static float scaled(std::int32_t n, float lo, float hi);
 };
 
 // An endless stream: the values of a prefix, then those of a generator. Values are made

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 #include "base/clock.hpp"
 #include "base/failure.hpp"
 #include "host/music.hpp"
@@ -10,21 +12,39 @@
 
 namespace host {
 
-using namespace base;
+namespace {
+std::function<float()>& clockSource() {
+  static std::function<float()> f;
+  return f;
+}
+base::Action& afterDraw() {
+  static base::Action a;
+  return a;
+}
+}  // namespace
+
+void setClockSource(std::function<float()> source) { clockSource() = std::move(source); }
+void setAfterDraw(base::Action hook) { afterDraw() = std::move(hook); }
 
 float updateClock() {
-  float t = getPlayPositionF();
+  const auto& source = clockSource();
+  float t = source ? source() : getPlayPositionF();
   if (t > quitTimeMs) platform::setQuitFlag();
   base::setMilisecs(t);
   return t;
 }
 
-void frameWrapper(const base::Action& display) {
-  if (platform::quitFlag()) base::exitWith(0);
+void drawFrame(const base::Action& display) {
   platform::setDefaultState();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   updateClock();
   if (display) display();
+}
+
+void frameWrapper(const base::Action& display) {
+  if (platform::quitFlag()) base::exitWith(0);
+  drawFrame(display);
+  if (const auto& hook = afterDraw()) hook();
   platform::endFrame();
 }
 

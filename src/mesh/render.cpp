@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/failure.hpp"
 #include "gl/glcheck.hpp"
@@ -52,9 +53,17 @@ bool countIn(const Ar& a, int lo, int hi) {
   return c >= lo && c <= hi;
 }
 
+std::function<void(const VtxAr&)>& drawCheck() {
+  static std::function<void(const VtxAr&)> c;
+  return c;
+}
+
 }  // namespace
 
+void setDrawCheck(std::function<void(const VtxAr&)> check) { drawCheck() = std::move(check); }
+
 void vaRender(const VtxAr& va) {
+  if (const auto& check = drawCheck()) check(va);
   // 1. Reset every client array this call can enable.
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);

@@ -7,6 +7,8 @@
 // stay enabled, pointing into its buffer, and the client-active texture unit is that of
 // the format's last texture attribute (unit 3 when it has none).
 #pragma once
+#include <functional>
+
 #include "mesh/vtxar.hpp"
 
 namespace mesh {
@@ -14,5 +16,9 @@ namespace mesh {
 // Draws va; the GL context must be current. Reads neither nvtx nor elems: it draws
 // what elems_p holds.
 void vaRender(const VtxAr& va);
+
+// Run on every array vaRender is about to draw, before any GL call (none by default;
+// the capture tool's --check-finite installs one, an empty function removes it).
+void setDrawCheck(std::function<void(const VtxAr&)> check);
 
 }  // namespace mesh

@@ -1,6 +1,6 @@
 // Drawing the cube fractal: the per-frame array over the shared buffer and the kept
 // array of its own cover the same pixels; a lit view is written to the file named by
-// MODULARIS_FRACTAL_PNG when it is set.
+// MODULARIS_FRACTAL_PNG when it is set. And the dirt overlay of the fractal's unit.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fractal/fractal.hpp"
+#include "fractal/kosz.hpp"
 #include "mesh/render.hpp"
 
 namespace {
@@ -88,4 +89,37 @@ TEST(FractalRender, SharedAndOwnArraysCoverTheSamePixels) {
     stbi_flip_vertically_on_write(1);
     EXPECT_NE(stbi_write_png(out, kSize, kSize, 4, px.data(), kSize * 4), 0);
   }
+}
+
+// The dirt overlay adds the texture times itself to the frame.
+TEST(FractalRender, DirtOverlayAddsTheSquaredTexture) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  const unsigned char grey[4 * 4 * 3] = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128,
+                                         128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128,
+                                         128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128,
+                                         128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, grey);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  glViewport(0, 0, kSize, kSize);
+  glClearColor(0.2f, 0.2f, 0.2f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  fractal::koszWith(tex);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  const auto px = readPixels();
+  // 0.2 + 0.5 * 0.5 = 0.45 everywhere, corners included.
+  for (const int i : {0, kSize * kSize / 2 + kSize / 2, kSize * kSize - 1}) EXPECT_NEAR(px[4 * i], 115, 2) << i;
+
+  glDeleteTextures(1, &tex);
 }

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -141,6 +142,11 @@ TEST(FractalRandom, FixedSeedStream) {
                 {4, -0.35427943f}, {5, 0.68180704f},  {1365, -0.42822775f}, {1366, 0.1745254f},
                 {1367, 0.62054712f}};
   for (const auto& c : values) EXPECT_EQ(rnd().at(c.k), c.v) << c.k;
+  // The ends of the range are reached.
+  EXPECT_EQ(LEcuyer::scaled(INT32_MIN, -1.0f, 1.0f), -1.0f);
+  EXPECT_EQ(LEcuyer::scaled(INT32_MAX - 63, -1.0f, 1.0f), 1.0f);
+  EXPECT_LT(LEcuyer::scaled(INT32_MAX - 64, -1.0f, 1.0f), 1.0f);
+  EXPECT_EQ(LEcuyer::scaled(0, -1.0f, 1.0f), 0.0f);
   for (std::size_t k = 0; k < 5000; ++k) {
     const float v = rnd().at(k);
     ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << k;

@@ -1,0 +1,87 @@
+// The growing tube exhibit and the first crusher.
+#include <GL/gl.h>
+
+#include "mesh/render.hpp"
+#include "platform/window.hpp"
+#include "scenes/backgrounds.hpp"
+#include "scenes/camera_mix.hpp"
+#include "scenes/crusher.hpp"
+#include "scenes/scene_math.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/services.hpp"
+
+namespace scenes {
+
+void kiallas1(const Materials& m) {
+  platform::setDefaultState();
+  parallax(2, 1.0f);
+  cso_novekszik(m.refmaptex.get());
+}
+
+Zuzda1Choice zuzda1Choice(int32_t b) {
+  const int32_t j = floorDiv(b - 208, 8);
+  const bool bEven = floorMod(b, 2) == 0, jEven = floorMod(j, 2) == 0;
+  Zuzda1Choice c{&standard_hatter(int64_t{(j >= 1 && j <= 7) ? j : 0}), Alien{true}, Kaleido::Four, false};
+  if (!(bEven && jEven)) {
+    switch (j) {
+      case 0: case 1: c.object = Cso{1}; break;
+      case 2: c.object = Cso{2}; break;
+      case 3: case 6: c.object = Cso{3}; break;
+      case 4: c.object = Cso{4}; break;
+      case 5: case 7: c.object = FraktalKocka{}; break;
+      default: base::patternFail("Effects/Demo:(596,10)-(604,13)", "case");
+    }
+  }
+  if (j == 6) c.kaleido = bEven ? Kaleido::Horiz : Kaleido::Vert;
+  else if (jEven) c.kaleido = Kaleido::Four;
+  else if (j == 1 || j == 3) c.kaleido = Kaleido::Plain;
+  else if (j == 5) c.kaleido = Kaleido::Horiz;
+  else c.kaleido = Kaleido::Vert;
+  c.subtract = jEven ? !bEven : floorMod(floorDiv(b, 2), 2) != 0;
+  return c;
+}
+
+namespace {
+void runKaleido(Kaleido k, const PaneScene& pane) {
+  switch (k) {
+    case Kaleido::Plain: nocaleidoscope(pane); break;
+    case Kaleido::Four: caleidoscope4(pane); break;
+    case Kaleido::Horiz: caleidoscope2horiz(pane); break;
+    case Kaleido::Vert: caleidoscope2vert(pane); break;
+  }
+}
+}  // namespace
+
+void zuzda1(const Materials& m) {
+  const int32_t b = floorDiv(getDoubleBeat(), 2);
+  const auto zf = values<2>(0, 4, "Effects/Demo:579:6-29");
+  const ZoomFade bg = hatterParams(zf[0], zf[1]);
+  // The segment is known before anything is drawn; a beat outside the table fails here.
+  const Zuzda1Choice c = zuzda1Choice(b);
+  hatter(*c.background, bg.zoom, bg.fade);
+  const auto c1 = values<8>(0, 8);
+  const auto c2 = values<8>(0, 16);
+  const auto mv = values<8>(1, 0, "Effects/Demo:591:2-48");
+  mesh::VtxAr object;
+  if (const auto* a = std::get_if<Alien>(&c.object)) {
+    object = a->doubled ? m.doublealien.get() : m.singlealien.get();
+  } else if (const auto* k = std::get_if<Cso>(&c.object)) {
+    object = vaModularTube(rotmatrix4D(mv[0], mv[1], mv[2]), k->index, tubeRadius(mv[6]));
+  } else {
+    const float t = getMilisecs();
+    object = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0, "Effects/Demo:612:13-70"));
+  }
+  const struct {
+    std::array<float, 9> cam;
+    mesh::VtxAr object;
+  } pane{campariCameraOf(Campari::FirstPlusMinusSecond, c.subtract ? 1 : 0, c1, c2), object};
+  runKaleido(c.kaleido, [&pane](const PreAction& pre, Vec3 mirror) {
+    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
+    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
+    mesh::vaRender(pane.object);
+  });
+}
+
+}  // namespace scenes

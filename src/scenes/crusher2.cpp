@@ -1,0 +1,174 @@
+// The second crusher: its kaleidoscope sub-scene, hole sub-scene and closing flicker.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "gl/shaders.hpp"
+#include "gl/uniform.hpp"
+#include "gl/view.hpp"
+#include "mesh/render.hpp"
+#include "platform/window.hpp"
+#include "scenes/backgrounds.hpp"
+#include "scenes/camera_mix.hpp"
+#include "scenes/crusher.hpp"
+#include "scenes/holes.hpp"
+#include "scenes/scene_math.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/services.hpp"
+
+namespace scenes {
+
+int32_t zuzda2Part(int32_t b) {
+  static constexpr int32_t kSwitches[] = {336 + 32, 336 + 64, 336 + 96, 336 + 104};
+  int32_t k = 0;
+  for (int32_t s : kSwitches)
+    if (s <= b) ++k;
+  if (k > 3) base::patternFail("Effects/Demo:(412,2)-(416,18)", "case");
+  return k;
+}
+
+Zuzda2AChoice zuzda2AChoice(int32_t b, int32_t n) {
+  const bool even = floorMod(floorDiv(b, 8), 2) == 0;
+  const int32_t q = floorMod(b, 4);
+  Zuzda2AChoice c{&standard_hatter(int64_t{floorMod(b, 8)}), Alien{true}, CameraSet::First, Kaleido::Four};
+  switch (q) {
+    case 0: c.object = Alien{true}; break;
+    case 1: c.object = Cso{2}; break;
+    case 2: c.object = even ? Ojjekt{Alien{false}} : Ojjekt{CannedFraktal{}}; break;
+    default: c.object = even ? Ojjekt{CannedFraktal{}} : Ojjekt{Cso{3}}; break;
+  }
+  if (even) {
+    c.camera = n == 2 ? CameraSet::Mixed : CameraSet::First;
+  } else {
+    static constexpr CameraSet kOddCamera[] = {CameraSet::Second, CameraSet::First, CameraSet::Third,
+                                               CameraSet::First};
+    static constexpr Kaleido kOddKaleido[] = {Kaleido::Vert, Kaleido::Four, Kaleido::Horiz, Kaleido::Four};
+    c.camera = kOddCamera[q];
+    c.kaleido = kOddKaleido[q];
+  }
+  return c;
+}
+
+Ojjekt zuzda2BObject(int32_t b) {
+  const int32_t h = floorDiv(b - 368, 2);
+  if (floorMod(h, 2) == 0) return Alien{false};
+  return Cso{floorMod(h, 4) + 1};
+}
+
+float holeFactor(float x, int32_t n, int32_t i) {
+  float p = 1.0f;
+  for (int64_t k = 0; k < int64_t{n} - 1 - i; ++k) p = p * x;
+  return p;
+}
+
+HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i) {
+  HoleUniforms u;
+  u.screencenter = Vec2{W * 0.5f, H * 0.5f};
+  u.minalpha = i <= 0 ? 1.0f : 0.0f;
+  u.radius1 = a * f * (H * 0.5f);
+  u.radius2 = (b + 0.05f) * f * (H * 0.5f);
+  u.oneoverradiusdifference = 1.0f / ((H * 0.5f) * ((b + 0.05f) * f - a * f));
+  return u;
+}
+
+namespace {
+void runKaleido(Kaleido k, const PaneScene& pane) {
+  switch (k) {
+    case Kaleido::Plain: nocaleidoscope(pane); break;
+    case Kaleido::Four: caleidoscope4(pane); break;
+    case Kaleido::Horiz: caleidoscope2horiz(pane); break;
+    case Kaleido::Vert: caleidoscope2vert(pane); break;
+  }
+}
+
+const std::string kScreencenter = "screencenter", kMinalpha = "minalpha", kRadius1 = "radius1",
+                  kRadius2 = "radius2", kOneOver = "oneoverradiusdifference";
+}  // namespace
+
+void zuzda2A(int32_t n, const Materials& m) {
+  const int32_t b = floorDiv(getDoubleBeat(), 2);
+  const Zuzda2AChoice c = zuzda2AChoice(b, n);
+  myhatter(*c.background);
+  glMatrixMode(GL_MODELVIEW);
+  const mesh::VtxAr object = ojjektszelektor(c.object, m);
+  std::array<float, 9> cam{};
+  if (c.camera == CameraSet::Mixed) {
+    cam = campariCoctail(Campari::FirstPlusMinusSecond, 2, 8);
+    cam[0] = 0.0f;
+  } else {
+    const int32_t first = c.camera == CameraSet::First ? 8 : (c.camera == CameraSet::Second ? 16 : 24);
+    const auto v = values<8>(0, first);
+    std::copy(v.begin(), v.end(), cam.begin() + 1);
+  }
+  const struct {
+    std::array<float, 9> cam;
+    mesh::VtxAr object;
+  } pane{cam, object};
+  runKaleido(c.kaleido, [&pane](const PreAction& pre, Vec3 mirror) {
+    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
+    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
+    mesh::vaRender(pane.object);
+  });
+}
+
+void zuzda2B(const Materials& m) {
+  myhatter("hatterfin01.png");
+  const int32_t b = floorDiv(getDoubleBeat(), 2);
+  const mesh::VtxAr object = ojjektszelektor(zuzda2BObject(b), m);
+  const std::array<float, 9> v = campariCoctail(Campari::Independent, 4, 2);
+  kurd_ki_olajjal(5, "flatshading_lyuk",
+                  [&v](const PreAction& pre) {
+                    const Mat4 rot = camera_pp(v, pre, 1.0f, 15.0f);
+                    flatshading_p_sh("flatshading_lyuk", false, rot, Vec3{1.0f, 1.0f, 1.0f},
+                                     Vec3{0.0f, 0.0f, 1.0f}, zero<Vec3>(), 1.0f);
+                  },
+                  object);
+}
+
+void holePass(const std::string& program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i) {
+  platform::setDefaultState();
+  glClear(GL_DEPTH_BUFFER_BIT);
+  view([f] { glScalef(f, f, f); });
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  gl::setShader("firstpass");
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  mesh::vaRender(object);
+  glDepthFunc(GL_EQUAL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::setShader(program);
+  const auto ab = values<2>(0, 2, "Effects/Demo:540:2-14");
+  const float a = to01(ab[0]), b = to01(ab[1]);
+  const auto [w1, h1] = gl::getResolution<float>();
+  const HoleUniforms u1 = holeUniforms(w1, h1, a, b, f, i);
+  gl::glUniform2f_(gl::getUniformLoc(program, kScreencenter).get(), u1.screencenter.x, u1.screencenter.y);
+  gl::glUniform1f_(gl::getUniformLoc(program, kMinalpha).get(), u1.minalpha);
+  const auto [w2, h2] = gl::getResolution<float>();
+  const HoleUniforms u2 = holeUniforms(w2, h2, a, b, f, i);
+  gl::glUniform1f_(gl::getUniformLoc(program, kRadius1).get(), u2.radius1);
+  gl::glUniform1f_(gl::getUniformLoc(program, kRadius2).get(), u2.radius2);
+  gl::glUniform1f_(gl::getUniformLoc(program, kOneOver).get(), u2.oneoverradiusdifference);
+  mesh::vaRender(object);
+}
+
+void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object) {
+  const float x = to01(values<1>(0, 1, "Effects/Demo:507:2-9")[0]);
+  for (int32_t i = 0; i < n; ++i) holePass(program, view, object, holeFactor(x, n, i), i);
+}
+
+void zuzda2(const Materials& m) {
+  switch (zuzda2Part(floorDiv(getDoubleBeat(), 2))) {
+    case 0: zuzda2A(0, m); break;
+    case 1: zuzda2B(m); break;
+    case 2: zuzda2A(2, m); break;
+    default: zuzda2vege(); break;
+  }
+}
+
+}  // namespace scenes

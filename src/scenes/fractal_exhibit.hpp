@@ -1,0 +1,16 @@
+// The fractal cube exhibit's pure parts: backdrop opacity and the third light.
+#pragma once
+#include <cstdint>
+
+#include "math/vec.hpp"
+
+namespace scenes {
+
+// The parallax opacity: 0.8 from beat 152, before that 0.8 ffrac(phrase position + 0.5).
+float exhibitBackdropOpacity(float t, int32_t b);
+// The third light's x: (q - 1.5) * 6 with q the beat within the bar (0..3).
+float exhibitLightX(float t);
+// The third light's colour factor: a two-beat swell before beat 160, a per-beat fall after.
+float exhibitLightFactor(float t, int32_t b);
+
+}  // namespace scenes

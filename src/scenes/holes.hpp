@@ -1,0 +1,31 @@
+// The two-pass hole drawing: a depth-only pass with "firstpass", then a blended pass on
+// the same depth with the caller's program, which gets a ring around the window centre
+// and a minimum alpha. The second crusher's hole sub-scene draws its nested copies with it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "mesh/vtxar.hpp"
+#include "scenes/services.hpp"
+
+namespace scenes {
+
+// Sets up the projection (running the pre-action right after loading the identity) and
+// the program's lights.
+using ViewAction = std::function<void(const PreAction&)>;
+
+// One copy of factor f, pass index i: the view scaled by f, depth pass, then hole pass.
+void holePass(const std::string& program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i);
+// n copies with the factors x^(n-1), ..., x, 1 (x = group 0 slot 1, mapped 0..1, read once
+// even when n <= 0, which draws nothing).
+void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object);
+// One copy of scale s through a wrapper that runs the scale as its inner action; only the
+// sign of the level counts (minalpha 1 at a level of 0 or below).
+template <class Level>
+void kurd_ki_a_zsirt(const std::string& program, const ViewAction& wrapper, const mesh::VtxAr& mesh, float s,
+                     Level level) {
+  holePass(program, wrapper, mesh, s, level > Level{} ? 1 : 0);
+}
+
+}  // namespace scenes

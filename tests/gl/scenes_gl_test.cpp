@@ -1,0 +1,201 @@
+// The scene script under a GL context: the start-up materials, the refraction pass and
+// the alien cube's windings.
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "../unit/failure_of.hpp"
+#include "gl/misc.hpp"
+#include "gl/procs.hpp"
+#include "glres_support.hpp"
+#include "mesh/render.hpp"
+#include "platform/window.hpp"
+#include "scenes/director.hpp"
+#include "scenes/materials.hpp"
+#include "scenes/refraction.hpp"
+
+namespace {
+
+// A colour and depth framebuffer of w x h, bound while it lives; the window size reports it.
+class Target {
+ public:
+  Target(int w, int h) : w_(w), h_(h) {
+    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
+    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
+    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
+    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
+    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
+    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
+    bindRb(GL_RENDERBUFFER, rb_[0]);
+    storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    bindRb(GL_RENDERBUFFER, rb_[1]);
+    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    platform::setWindowResolution(w, h);
+    platform::setDefaultState();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  ~Target() {
+    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
+    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
+    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
+    // Leave the context as the other tests expect it.
+    platform::setWindowResolution(256, 256);
+    platform::setDefaultState();
+    GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
+    glCullFace(GL_BACK);
+  }
+  // The RGBA pixel at the flat position (x, y) of the orthoX projection.
+  std::array<uint8_t, 4> at(float x, float y) const {
+    const float a = static_cast<float>(w_) / static_cast<float>(h_);
+    const int px = std::clamp(static_cast<int>((x + 1.0f) * 0.5f * static_cast<float>(w_)), 0, w_ - 1);
+    const int py = std::clamp(static_cast<int>((y * a + 1.0f) * 0.5f * static_cast<float>(h_)), 0, h_ - 1);
+    std::array<uint8_t, 4> p{};
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+  }
+  std::vector<float> depth() const {
+    std::vector<float> d(static_cast<std::size_t>(w_ * h_));
+    glReadPixels(0, 0, w_, h_, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
+    return d;
+  }
+
+ private:
+  int w_, h_;
+  GLuint fbo_ = 0, rb_[2] = {0, 0};
+};
+
+// The pictures precalc reads, generated into Data/ of a scratch demo directory.
+class ScenesGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<uint8_t> face(8 * 8 * 3, 90), bump(16 * 16);
+    for (std::size_t i = 0; i < bump.size(); ++i) bump[i] = static_cast<uint8_t>((i * 37) % 251);
+    for (int f = 0; f < 6; ++f) glres::writeDataPng("kavics" + std::to_string(f) + ".png", 8, 8, 3, face);
+    glres::writeDataPng("bumptextura01.png", 16, 16, 1, bump);
+    glres::writeDataPng("bumptextura02.png", 16, 16, 1, bump);
+    scenes::precalc();
+  }
+  glres::ScratchDemoDir dir;
+};
+
+std::vector<uint8_t> cubeFace(GLuint tex, GLenum face) {
+  glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
+  std::vector<uint8_t> px(128 * 128 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(face, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  return px;
+}
+
+}  // namespace
+
+TEST_F(ScenesGl, PrecalcFillsItsCells) {
+  const scenes::Materials& m = scenes::materials();
+  for (const auto* c : {&m.refmaptex, &m.lightmap, &m.normalmap1, &m.normalmap2}) {
+    EXPECT_TRUE(c->filled()) << c->name();
+    EXPECT_TRUE(glIsTexture(c->get())) << c->name();
+  }
+  EXPECT_EQ(m.doublealien.get().nvtx, 124416);
+  EXPECT_EQ(m.singlealien.get().nvtx, 62208);
+  EXPECT_NE(m.doublealien.get().bytes(), m.singlealien.get().bytes());
+  EXPECT_FALSE(m.normalmap.filled());
+  EXPECT_EQ(failureOf([&] { m.normalmap.get(); }), "scene material 'normalmap' read before it was built");
+
+  // The light map: light from straight above.
+  const auto top = cubeFace(m.lightmap.get(), GL_TEXTURE_CUBE_MAP_POSITIVE_Z);
+  EXPECT_EQ(top[(64 * 128 + 64) * 3], 255);
+  EXPECT_EQ(top[0], 112);  // a corner texel
+  const auto bottom = cubeFace(m.lightmap.get(), GL_TEXTURE_CUBE_MAP_NEGATIVE_Z);
+  EXPECT_TRUE(std::all_of(bottom.begin(), bottom.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ScenesGl, RefractionPanesAndGaps) {
+  ASSERT_TRUE(glres::loadAndLinkAll());
+  scenes::FrameInputs in;
+  in.hsl1 = Vec3{0.5f, 0.5f, 0.5f};
+  in.hsl2 = Vec3{0.1f, 0.5f, 0.5f};
+  auto lit = [](std::array<uint8_t, 4> p) { return p[0] + p[1] + p[2] > 30; };
+  {
+    Target t(200, 100);
+    in.db = 62;  // beat 31: four tall panes
+    scenes::beginRefraction();
+    scenes::finishRefraction(scenes::frameValues(in), scenes::materials());
+    for (float x : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+      EXPECT_TRUE(lit(t.at(x, 0.0f))) << x;
+      EXPECT_TRUE(lit(t.at(x, 0.4f))) << x;
+      EXPECT_FALSE(lit(t.at(x, 0.47f))) << x;  // above the panes
+    }
+    for (float x : {-0.99f, -0.5f, 0.0f, 0.5f, 0.99f}) EXPECT_FALSE(lit(t.at(x, 0.0f))) << x;  // the gaps
+    // After the pass the light map wraps with repeat again.
+    GLPROC(PFNGLACTIVETEXTUREPROC, glActiveTexture)(GL_TEXTURE1);
+    GLint wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(wrap, GL_REPEAT);
+    GLPROC(PFNGLACTIVETEXTUREPROC, glActiveTexture)(GL_TEXTURE0);
+  }
+  {
+    Target t(200, 100);
+    in.db = 80;  // beat 40: two rows of four
+    scenes::beginRefraction();
+    scenes::finishRefraction(scenes::frameValues(in), scenes::materials());
+    for (float x : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+      EXPECT_TRUE(lit(t.at(x, 0.25f))) << x;
+      EXPECT_TRUE(lit(t.at(x, -0.25f))) << x;
+      EXPECT_FALSE(lit(t.at(x, 0.0f))) << x;  // between the rows
+    }
+    EXPECT_FALSE(lit(t.at(0.0f, 0.25f)));
+    GLint prog = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &prog);
+    EXPECT_EQ(prog, 0);
+  }
+  {
+    Target t(200, 100);
+    in.db = 272;  // beat 136: nothing drawn
+    scenes::beginRefraction();
+    scenes::finishRefraction(scenes::frameValues(in), scenes::materials());
+    EXPECT_FALSE(lit(t.at(-0.75f, 0.25f)));
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Culling back faces keeps every outside face: the depth picture is that of no culling,
+// while culling front faces leaves only the farther inside faces.
+TEST_F(ScenesGl, SingleAlienOutsideSurvivesBackFaceCulling) {
+  const mesh::VtxAr cube = scenes::materials().singlealien.get();
+  auto draw = [&](int cull) {
+    Target t(160, 160);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -4.5f);
+    glRotatef(30, 1, 0, 0);
+    glRotatef(40, 0, 1, 0);
+    if (cull) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(static_cast<GLenum>(cull));
+    }
+    mesh::vaRender(cube);
+    return t.depth();
+  };
+  const auto none = draw(0), back = draw(GL_BACK), front = draw(GL_FRONT);
+  int covered = 0, same = 0, farther = 0;
+  for (std::size_t i = 0; i < none.size(); ++i) {
+    if (none[i] >= 1.0f) continue;
+    ++covered;
+    if (back[i] == none[i]) ++same;
+    if (front[i] > none[i]) ++farther;
+  }
+  EXPECT_GT(covered, 2000);
+  EXPECT_GT(same, covered * 99 / 100);
+  EXPECT_GT(farther, covered * 9 / 10);
+}
