@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "options.hpp"
-#include "schedule.hpp"
 #include "sheet.hpp"
 
 namespace {
@@ -83,18 +82,6 @@ TEST(CaptureOptions, FrameHistoryEndsOnTheMoment) {
   auto early = capture::frameTimes(20.0, 1000.0, 60.0);
   EXPECT_EQ(early.size(), 2u);
   EXPECT_GE(early.front(), 0.0f);
-}
-
-TEST(CaptureSchedule, ScenesByBeat) {
-  EXPECT_EQ(capture::sceneAt(-1), "");
-  EXPECT_EQ(capture::sceneAt(63), "");
-  EXPECT_EQ(capture::sceneAt(64), "alienkocka_az_elejen");
-  EXPECT_EQ(capture::sceneAt(127), "modular_az_elejen");
-  EXPECT_EQ(capture::sceneAt(135), "");
-  EXPECT_EQ(capture::sceneAt(331), "kiallas2");
-  EXPECT_EQ(capture::sceneAt(335), "");
-  EXPECT_EQ(capture::sceneAt(455), "vegevan");
-  EXPECT_EQ(capture::sceneAt(456), "");
 }
 
 TEST(CaptureSummary, MedianP95Max) {

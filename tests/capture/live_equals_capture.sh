@@ -7,7 +7,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 if have_sound_card; then echo "skipped: sound card present"; exit 77; fi
 "$MAKE_OGG" "$DEMO/zene.ogg" 3
 cp "$LIVE" "$DEMO/"
-for moment in 57143 152000; do
+for moment in 41142 57143; do
   run "$DEMO" env LIVE_MOMENT_MS=$moment LIVE_WARMUP_MS=250 LIVE_FPS=60 LIVE_OUT="$WORK/live.png" \
     timeout 120 xvfb-run -a -s "-screen 0 320x180x24" ./modularis_livecapture
   expect_status 0

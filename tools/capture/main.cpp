@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/datafiles.hpp"
@@ -31,7 +32,7 @@
 #include "mesh/render.hpp"
 #include "options.hpp"
 #include "platform/glwindow.hpp"
-#include "schedule.hpp"
+#include "scenes/director.hpp"
 #include "sheet.hpp"
 #include "timeline/engine.hpp"
 
@@ -201,7 +202,7 @@ class Run {
     }
     const int hb = timeline::getDoubleBeatCount();
     d.beat = hb >= 0 ? hb / 2 : -1;
-    d.scene = capture::sceneAt(d.beat);
+    d.scene = std::string(scenes::sceneName(scenes::sceneAt(d.beat)));
 
     std::string line = labelOf(d)[0] + "  " + labelOf(d)[1];
     if (o_.outDir || o_.sheet) {
@@ -245,8 +246,10 @@ class Run {
     order.push_back("whole show");
     for (const auto& d : done_) rows["whole show"].push_back(&d);
 
-    std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats)\n",
-                o_.width, o_.height, o_.repeat);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats)\n"
+                "renderer %s, %u hardware threads\n",
+                o_.width, o_.height, o_.repeat, renderer ? renderer : "(unknown)", std::thread::hardware_concurrency());
     std::printf("%-22s %6s | %10s %6s %6s | %10s %6s %6s | %s\n", "scene", "beats", "cpu median", "p95", "max",
                 "wall med.", "p95", "max", ">= 60 fps");
     for (const auto& name : order) {
