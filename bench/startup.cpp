@@ -3,6 +3,7 @@
 // and timeline, on the display in DISPLAY (run it under scripts/virtual-display.sh).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +32,9 @@ struct DemoCopy {
   }
 };
 
-// Runs the program once; its exit status (-1 when it did not end normally).
-int runOnce(const fs::path& dir) {
+// Runs the program once; its exit status (-1 when it did not end normally) and the
+// CPU time it used (user and system, all threads) in `cpuMs`.
+int runOnce(const fs::path& dir, double& cpuMs) {
   int in[2];
   if (pipe(in) != 0) return -1;
   const pid_t pid = fork();
@@ -51,7 +53,10 @@ int runOnce(const fs::path& dir) {
   (void)!write(in[1], "1\n", 2);  // the device menu's answer, when it asks
   close(in[1]);
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  rusage use{};
+  if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
+  cpuMs = (static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -61,9 +66,12 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     return;
   }
   DemoCopy demo;
+  double cpuTotal = 0;
   for (auto _ : state) {
+    double cpuMs = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = runOnce(demo.dir);
+    const int status = runOnce(demo.dir, cpuMs);
+    cpuTotal += cpuMs;
     const auto t1 = std::chrono::steady_clock::now();
     if (status != 0) {
       state.SkipWithError(("the program ended with status " + std::to_string(status)).c_str());
@@ -71,6 +79,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
+  // The program's own CPU time: on a busy machine the wall time waits for cores too.
+  state.counters["program_cpu_ms"] = cpuTotal / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
