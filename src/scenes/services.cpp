@@ -6,6 +6,7 @@
 
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
+#include "bubbles/bubbles.hpp"
 #include "bubbles/parallax.hpp"
 #include "fractal/fractal.hpp"
 #include "fx/background.hpp"
@@ -68,8 +69,14 @@ Mat4 rotmatrix4D(float a, float b, float c) { return knots::rotmatrix4D(a, b, c)
 
 void cso_novekszik(GLuint) {}
 void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
-void buborekok(GLuint, std::pair<int32_t, int32_t>, Vec3, Vec3, std::span<const Bubble>) {}
-void buborekok_fasz(GLuint, Vec3, Vec3, std::span<const Bubble>) {}
+void buborekok(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
+               std::span<const Bubble> list) {
+  bubbles::buborekok(cubeMap, metal, lightPos, lightColour, list);
+}
+void buborekok_fasz(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
+                    std::span<const Bubble> list) {
+  bubbles::buborekok_fasz(cubeMap, metal, lightPos, lightColour, list);
+}
 void parallax(int32_t layers, float opacity) { bubbles::parallax(layers, opacity); }
 mesh::VtxAr vaMobius(float radius, float phase) { return blob::vaMobius(radius, phase); }
 
