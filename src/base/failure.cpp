@@ -17,6 +17,10 @@ void patternFail(std::string_view where, std::string_view what) {
   throw Failure(std::string(where) + ": Non-exhaustive patterns in " + std::string(what));
 }
 
+void doBindFail(std::string_view where) {
+  userError("Pattern match failure in do expression at " + std::string(where));
+}
+
 void noMethod(std::string_view where, std::string_view what) {
   throw Failure(std::string(where) + ": No instance nor default method for class operation " +
                 std::string(what));

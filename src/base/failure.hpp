@@ -40,6 +40,10 @@ struct ExitRequest {
 
 // "<where>: Non-exhaustive patterns in <what>"
 [[noreturn]] void patternFail(std::string_view where, std::string_view what);
+// A failed pattern bind in a sequence of reads (a list of the wrong length), a user
+// error: "user error (Pattern match failure in do expression at <where>)". `where` is the
+// source position without the file's extension, as in "Effects/Common:342:2-16".
+[[noreturn]] void doBindFail(std::string_view where);
 // "<where>: No instance nor default method for class operation <what>"
 [[noreturn]] void noMethod(std::string_view where, std::string_view what);
 

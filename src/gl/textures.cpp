@@ -84,6 +84,11 @@ void fillTextureTable(TextureTable table) {
   textures().table = std::move(p);
 }
 
+void resetTextureTableForTesting() {
+  std::lock_guard<std::mutex> g(textures().lock);
+  textures().table.reset();
+}
+
 void loadAllTextures(const std::vector<std::string>& names) {
   TextureTable table;
   for (auto& [n, t] : loadTextureList(names)) table[n] = t;

@@ -85,6 +85,8 @@ using TextureTable = std::map<std::string, Tex>;
 void loadAllTextures(const std::vector<std::string>& names);
 // Fills the texture table with `table` (a second fill replaces the first).
 void fillTextureTable(TextureTable table);
+// Empties the table again, as before the start-up fill (the GL textures stay).
+void resetTextureTableForTesting();
 
 // The texture stored under `name`. A name not in the table fails with the user error
 // "texture '<name>' not found!"; a lookup before the table was filled fails with a

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/random.hpp"
+#include "fx/toolkit.hpp"
 #include "gl/assets.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
@@ -42,7 +43,7 @@ void connectTimelineNoise() { timeline::setNoiseSource(base::getRandomBufferF); 
 void initAction() {
   base::initRandomBuffers();
   gl::loadAllTextures(gl::textureNames());
-  // Effect toolkit start-up: commoninit() -- wired when the toolkit lands.
+  fx::commoninit();
   scenes::precalc();
   platform::setVSync();
   loadAllShaders();

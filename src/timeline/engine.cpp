@@ -382,6 +382,19 @@ std::vector<float> getValues(int32_t g, int32_t first, int32_t count) {
   return out;
 }
 
+void getValuesInto(int32_t g, int32_t first, std::span<float> out) {
+  if (out.empty()) return;
+  const Values vals = state().thevalues.read();
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const int64_t i = int64_t{first} + static_cast<int64_t>(k);
+    if (g < 0) throw base::Failure(kNegativeIndex);
+    if (static_cast<size_t>(g) >= vals->size()) throw base::Failure(kIndexTooLarge);
+    const auto& values = (*vals)[static_cast<size_t>(g)]->values();
+    if (i < 0 || i > kSlots - 1) throw base::Failure("Error in array index");
+    out[k] = values[static_cast<size_t>(i)];
+  }
+}
+
 std::vector<float> getValues01(int32_t g, int32_t first, int32_t count) {
   std::vector<float> v = getValues(g, first, count);
   for (float& x : v) x = to01(x);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,9 @@ void autoload(const std::string& name = "default.clips");  // load when such a f
 
 std::vector<float> getValues(int32_t g, int32_t first, int32_t count);
 std::vector<float> getValues01(int32_t g, int32_t first, int32_t count);
+// getValues(g, first, out.size()) written into `out`, with the same failures, and no heap
+// memory: the per-frame readers of the effects use it.
+void getValuesInto(int32_t g, int32_t first, std::span<float> out);
 
 // The restart hook, run at the end of every restart.
 void addUserRestart(std::function<void()> act);

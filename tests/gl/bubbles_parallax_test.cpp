@@ -24,7 +24,7 @@ class Parallax : public bubbles_test::Drawing {
   }
   void TearDown() override {
     glDeleteTextures(1, &tex_);
-    gl::fillTextureTable({});
+    gl::resetTextureTableForTesting();
     Drawing::TearDown();
   }
   // The backdrop's picture: every texel `grey`, or stripes when `stripes` is set.
@@ -42,6 +42,7 @@ class Parallax : public bubbles_test::Drawing {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl::fillTextureTable({{bubbles::kParallaxTexture, gl::Tex{tex_, {n, n}}}});
   }
   GLuint tex_ = 0;

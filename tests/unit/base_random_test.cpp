@@ -5,9 +5,9 @@
 #include "base/failure.hpp"
 
 namespace {
+// The tables are filled once per process, by whichever test comes first.
 void fillOnce() {
-  static bool done = false;
-  if (!done) base::initRandomBuffers(), done = true;
+  if (!base::getRandomBufferF()) base::initRandomBuffers();
 }
 }  // namespace
 

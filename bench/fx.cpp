@@ -1,0 +1,179 @@
+// The effect toolkit per frame: the overlay chain (its pure part alone, and with its GL
+// calls on the display) and the light drivers. Each reports the heap allocations made per
+// frame once warm ("allocs"), which should be 0.
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "base/random.hpp"
+#include "fx/lights.hpp"
+#include "fx/overlays.hpp"
+#include "fx/stripes.hpp"
+#include "fx/toolkit.hpp"
+#include "gl/assets.hpp"
+#include "gl/image.hpp"
+#include "gl/shaders.hpp"
+#include "gl/textures.hpp"
+#include "platform/window.hpp"
+#include "timeline/engine.hpp"
+
+// Every heap allocation of the process is counted. (The replaced operators pair malloc
+// with free; the compiler's pairing check does not see that.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+// Random tables, control values all 0 (every overlay at half strength: about 6 sprites a
+// layer, a stripe of each kind in half the frames, living 400 ms).
+void prepareState() {
+  static bool done = false;
+  if (done) return;
+  base::initRandomBuffers();
+  timeline::setNoiseSource(base::getRandomBufferF);
+  timeline::advance(0);
+  done = true;
+}
+
+bool glReady() {
+  static int state = 0;  // 0 untried, 1 ready, -1 no display
+  if (state != 0) return state == 1;
+  state = -1;
+  if (!std::getenv("DISPLAY")) return false;
+  prepareState();
+  int argc = 1;
+  char name[] = "bench_fx";
+  char* argv[] = {name, nullptr};
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
+  // A tiny window: the software rasteriser of a display-less machine would otherwise
+  // dominate the time of the full-window layers.
+  glutInitWindowSize(64, 36);
+  glutCreateWindow("bench");
+  glutHideWindow();
+  platform::setWindowResolution(64, 36);
+  // The two atlases as plain textures, the programs from our shader folder.
+  static std::vector<uint8_t> white(64 * 64, 255);
+  const gl::Image img = gl::newImage(white.data(), {}, 64, 64, 1);
+  const gl::Tex tex{gl::mkTextureFromImage_p(img, true), {64, 64}};
+  gl::fillTextureTable({{"filmfx02.png", tex}, {"vonalak.png", tex}});
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(DEMO_SOURCE_DIR);
+  const gl::ProgramDefs defs = gl::programDefsOf(gl::programNames());
+  gl::loadShaders(gl::vertexShaderNames(defs), gl::fragmentShaderNames(defs));
+  const bool linked = gl::link(defs);
+  std::filesystem::current_path(old);
+  if (!linked) return false;
+  fx::commoninit();
+  state = 1;
+  return true;
+}
+
+// One frame's music time: 60 frames a second from 10 s on.
+float frameTime(long frame) { return 10000.0f + static_cast<float>(frame) * 16.6667f; }
+
+void BM_OverlayChainCompute(benchmark::State& state) {
+  prepareState();
+  fx::StripeList stripes;
+  const std::vector<float> half5(5, 0.5f), half4(4, 0.5f), half2(2, 0.5f), zero2(2, 0.0f);
+  long frame = 0, before = 0, allocs = 0;
+  for (auto _ : state) {
+    const float t = frameTime(frame++);
+    const int32_t T = static_cast<int32_t>(t);
+    if (frame == 100) before = allocations.load();
+    benchmark::DoNotOptimize(fx::spriteLayer(half5, 123, T, 16.0f / 9.0f));
+    benchmark::DoNotOptimize(fx::spriteLayer(half5, 275, T, 16.0f / 9.0f));
+    fx::updateStripes(stripes, true, half4, t);
+    fx::updateStripes(stripes, false, half4, t);
+    for (std::size_t i = 0; i < stripes.size(); ++i) benchmark::DoNotOptimize(fx::stripeCell(T, i));
+    benchmark::DoNotOptimize(fx::noiseFlash(zero2, t));
+    benchmark::DoNotOptimize(fx::whiteFlashIntensity(half2, t));
+  }
+  if (frame > 100) allocs = allocations.load() - before;
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
+  state.counters["stripes"] = static_cast<double>(stripes.size());
+}
+BENCHMARK(BM_OverlayChainCompute);
+
+// The overlay chain as the director runs it, the cymbal flash standing in as one more
+// flash; the drawing goes to a hidden window.
+void BM_OverlayChainGL(benchmark::State& state) {
+  if (!glReady()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  long frame = 0, before = 0;
+  for (auto _ : state) {
+    base::setMilisecs(frameTime(frame++));
+    if (frame == 100) before = allocations.load();
+    fx::sokpacak();
+    fx::csikok();
+    fx::noiznemvillanas();
+    fx::feheradditivek();
+    fx::villan_p(fx::blendWhiten, 0.1f);
+  }
+  glFinish();
+  const long allocs = frame > 100 ? allocations.load() - before : 0;
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
+}
+BENCHMARK(BM_OverlayChainGL);
+
+void BM_OneLayer(benchmark::State& state) {
+  if (!glReady()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  long frame = 0;
+  for (auto _ : state) {
+    base::setMilisecs(frameTime(frame++));
+    switch (state.range(0)) {
+      case 0: fx::sokpacak(); break;
+      case 1: fx::csikok(); break;
+      case 2: fx::noiznemvillanas(); break;
+      case 3: fx::feheradditivek(); break;
+      case 4: platform::setDefaultState(); break;
+    }
+  }
+  glFinish();
+}
+BENCHMARK(BM_OneLayer)->DenseRange(0, 4);
+
+void BM_LightDrivers(benchmark::State& state) {
+  if (!glReady()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const Mat4 cam = m4_rotate(0.3f, vecy);
+  long frame = 0, before = 0;
+  for (auto _ : state) {
+    if (++frame == 100) before = allocations.load();
+    fx::flatshading_sh("flatshading", false, cam, {-1, 1, 1}, {0, 0, 1}, {1, 1, 1}, 1.0f);
+    fx::flatshading_ppp("flatshading", false, cam, {1, 0, 0}, {1, 1, 1}, 0.5f, {0, 1, 0}, {1, 1, 1}, 0.5f);
+    fx::refmap_p("refmap", false, cam, {0, 0, 4}, 0);
+  }
+  glFinish();
+  const long allocs = frame > 100 ? allocations.load() - before : 0;
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
+}
+BENCHMARK(BM_LightDrivers);
+
+}  // namespace

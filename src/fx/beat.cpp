@@ -1,0 +1,51 @@
+#include "fx/beat.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "base/clock.hpp"
+#include "base/helpers.hpp"
+#include "timeline/engine.hpp"
+
+namespace fx {
+
+float beatPosition(float t, float x) {
+  using ld = long double;
+  // t * x is exact in long double, and so is its product with 105; the division rounds
+  // once to the 64-bit significand, then once more to a float.
+  const ld v = ((static_cast<ld>(t) * static_cast<ld>(x)) * 105.0L) / 60000.0L;
+  return static_cast<float>(v);
+}
+
+float sceneBeats(float t, float r) { return ((t * r) * 105.0f) / 60000.0f; }
+
+float ffrac(float x) { return base::fracf(x); }
+double ffrac(double x) { return base::frac(x); }
+
+int32_t floorToInt32(float v) {
+  if (std::isnan(v)) return 0;
+  const double f = std::floor(static_cast<double>(v));
+  if (f < -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (f > 2147483647.0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(f);
+}
+
+int64_t floorToInt64(float v) {
+  if (std::isnan(v)) return 0;
+  const double f = std::floor(static_cast<double>(v));
+  if (f < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  if (f >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(f);
+}
+
+int32_t beatOfDoubleBeat(int32_t d) { return d >= 0 ? d / 2 : -((-(d + 1)) / 2) - 1; }
+
+float getBeatF(float x) { return beatPosition(base::getMilisecs(), x); }
+int32_t getBeat_p(float x) { return floorToInt32(getBeatF(x)); }
+int64_t getBeat_pWide(float x) { return floorToInt64(getBeatF(x)); }
+float getModuloBeat_p(float x) { return ffrac(getBeatF(x)); }
+float getModuloBeat() { return ffrac(beatPosition(base::getMilisecs(), 1.0f)); }
+int32_t getDoubleBeat() { return timeline::getDoubleBeatCount(); }
+int32_t getBeat() { return beatOfDoubleBeat(getDoubleBeat()); }
+
+}  // namespace fx

@@ -1,0 +1,136 @@
+// Shared helpers of the effect toolkit's GL tests: an offscreen framebuffer of a chosen
+// size that becomes the drawing surface, pixel read-back, textures from bytes, uniform
+// read-back, and the programs of demo/Shaders linked once.
+#pragma once
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../unit/fx_fixture.hpp"
+#include "gl/image.hpp"
+#include "gl/procs.hpp"
+#include "gl/shaders.hpp"
+#include "gl/textures.hpp"
+#include "glres_support.hpp"
+#include "math/vec.hpp"
+#include "platform/window.hpp"
+
+namespace fxgl {
+
+// An RGBA8 + depth framebuffer of w x h, bound and made the drawing surface while it lives.
+class Surface {
+ public:
+  Surface(int w, int h) : w_(w), h_(h) {
+    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
+    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
+    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
+    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
+    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
+    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
+    bindRb(GL_RENDERBUFFER, rb_[0]);
+    storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    bindRb(GL_RENDERBUFFER, rb_[1]);
+    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    EXPECT_EQ(GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    platform::setWindowResolution(w, h);
+    platform::setDefaultState();
+  }
+  ~Surface() {
+    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
+    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
+    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
+    platform::setWindowResolution(256, 256);
+  }
+  void clear(float grey) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(grey, grey, grey, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // RGBA bytes, rows bottom to top.
+  std::vector<uint8_t> pixels() const {
+    std::vector<uint8_t> px(static_cast<std::size_t>(w_ * h_ * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  }
+  // Red channel of pixel (x, y), y from the bottom.
+  static uint8_t red(const std::vector<uint8_t>& px, int w, int x, int y) {
+    return px[static_cast<std::size_t>((y * w + x) * 4)];
+  }
+  // Writes the colours as an RGB PNG (top row first) for a look.
+  void save(const std::string& path) const {
+    const auto px = pixels();
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(w_ * h_ * 3));
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x)
+        for (int c = 0; c < 3; ++c)
+          rgb[static_cast<std::size_t>(((h_ - 1 - y) * w_ + x) * 3 + c)] = px[static_cast<std::size_t>((y * w_ + x) * 4 + c)];
+    stbi_write_png(path.c_str(), w_, h_, 3, rgb.data(), w_ * 3);
+  }
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+ private:
+  int w_, h_;
+  GLuint fbo_ = 0, rb_[2] = {0, 0};
+};
+
+// A texture of w x h grey bytes (one channel), NEAREST.
+inline gl::Tex greyTexture(int w, int h, const std::vector<uint8_t>& bytes) {
+  static std::vector<std::vector<uint8_t>> keep;  // the image does not own its pixels
+  keep.push_back(bytes);
+  const gl::Image img = gl::newImage(keep.back().data(), {}, w, h, 1);
+  return gl::Tex{gl::mkTextureFromImage_p(img, false), {w, h}};
+}
+inline gl::Tex rgbTexture(int w, int h, const std::vector<uint8_t>& bytes) {
+  static std::vector<std::vector<uint8_t>> keep;
+  keep.push_back(bytes);
+  const gl::Image img = gl::newImage(keep.back().data(), {}, w, h, 3);
+  return gl::Tex{gl::mkTextureFromImage_p(img, false), {w, h}};
+}
+
+inline GLint geti(GLenum e) {
+  GLint v = 0;
+  glGetIntegerv(e, &v);
+  return v;
+}
+inline bool on(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
+
+// A float uniform of the current program by its GLSL name ("lights[1]").
+template <std::size_t N>
+std::array<float, N> uniform(const std::string& program, const std::string& name) {
+  std::array<float, N> v{};
+  const GLuint p = gl::getProgram1(program);
+  const GLint loc = GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(p, name.c_str());
+  EXPECT_GE(loc, 0) << name;
+  GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(p, loc, v.data());
+  return v;
+}
+inline Vec3 uniform3(const std::string& program, const std::string& name) {
+  const auto a = uniform<4>(program, name);
+  return {a[0], a[1], a[2]};
+}
+inline float uniform1(const std::string& program, const std::string& name) { return uniform<4>(program, name)[0]; }
+
+// The 13 programs of demo/Shaders, linked once per process.
+inline void linkPrograms() {
+  static bool done = false;
+  if (done && gl::linkedPrograms()->count("noiz256")) return;
+  glres::ScratchDemoDir dir;
+  ::testing::internal::CaptureStdout();
+  const bool ok = glres::loadAndLinkAll();
+  const std::string log = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ok) << log;
+  done = true;
+}
+
+}  // namespace fxgl
