@@ -137,6 +137,9 @@ void BM_OverlayChainGL(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlayChainGL);
 
+// One layer alone (0 specks and blots, 1 stripes, 2 noise flash, 3 white flash, 4 the
+// default state they start from), to see where the chain's time goes. On a software
+// rasteriser the first frames of a state combination also pay for its code generation.
 void BM_OneLayer(benchmark::State& state) {
   if (!glReady()) {
     state.SkipWithError("no display");

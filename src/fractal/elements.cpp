@@ -1,8 +1,10 @@
 #include "fractal/elements.hpp"
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "mesh/objects.hpp"
 #include "mesh/ops.hpp"
 
@@ -43,12 +45,15 @@ mesh::VtxAr vaElement(float x, CubeDir dir) {
                          mesh::vaCopyAnd(vacso(), act(p.tube))});
 }
 
-void vaElementInto(float x, CubeDir dir, std::byte* dst) {
+void vaElementInto(float x, CubeDir dir, std::span<std::byte> dst) {
+  const std::int64_t cubeBytes = vacube().byteSize(), tubeBytes = vacso().byteSize();
+  if (static_cast<std::int64_t>(dst.size()) < 2 * cubeBytes + tubeBytes)
+    base::errorCall("vaElementInto: " + std::to_string(dst.size()) + " bytes cannot hold an element of " +
+                    std::to_string(2 * cubeBytes + tubeBytes));
   const Placement p = placement(x, dir);
-  const std::int64_t cubeBytes = vacube().byteSize();
-  mesh::vaCopyAct4Into(p.first, vacube(), dst);
-  mesh::vaCopyAct4Into(p.second, vacube(), mesh::offsetPtr(dst, cubeBytes));
-  mesh::vaCopyAct4Into(p.tube, vacso(), mesh::offsetPtr(dst, 2 * cubeBytes));
+  mesh::vaCopyAct4Into(p.first, vacube(), dst.data());
+  mesh::vaCopyAct4Into(p.second, vacube(), dst.data() + cubeBytes);
+  mesh::vaCopyAct4Into(p.tube, vacso(), dst.data() + 2 * cubeBytes);
 }
 
 const mesh::VtxAr& vaelem0() {

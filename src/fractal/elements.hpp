@@ -32,9 +32,9 @@ const mesh::VtxAr& vacube();
 // at (3x + 1) d and the tube turned onto the diagonal, scaled by x, at (1.5x + 1) d.
 // Normals come out with length x.
 mesh::VtxAr vaElement(float x, CubeDir dir);
-// The same vertices written into dst, which holds at least elem0bytes() bytes;
-// allocates nothing.
-void vaElementInto(float x, CubeDir dir, std::byte* dst);
+// The same vertices written into the first elem0bytes() bytes of dst; allocates
+// nothing. A smaller dst is refused.
+void vaElementInto(float x, CubeDir dir, std::span<std::byte> dst);
 
 // The reference element (scale 0.35 towards (+, +, +)) and the sizes read from it.
 const mesh::VtxAr& vaelem0();

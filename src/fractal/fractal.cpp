@@ -1,7 +1,7 @@
 #include "fractal/fractal.hpp"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,18 +48,20 @@ void emit(bool flag, const Mat4& E, CubeDir dir, KockaState& s) {
     if (idx < 0 || idx >= static_cast<std::int32_t>(table->size())) throw base::Failure("Error in array index");
     const mesh::VtxAr& tmpl = (*table)[static_cast<std::size_t>(idx)];
     if (!flag) {
-      s.s_elements.insert(s.s_elements.begin(), mesh::vaCopyAnd(tmpl, [&](const mesh::VtxAr& c) { return mesh::vaAct4(E, c); }));
+      const auto act = [&](const mesh::VtxAr& c) { return mesh::vaAct4(E, c); };
+      s.s_elements.insert(s.s_elements.begin(), mesh::vaCopyAnd(tmpl, act));
       return;
     }
-    // The slot must lie wholly inside the shared buffer.
+    // The slot must lie wholly inside the shared buffer, on an element boundary.
     const std::int64_t bytes = elem0bytes();
-    const auto base = reinterpret_cast<std::uintptr_t>(kockafptr().get());
-    const auto at = reinterpret_cast<std::uintptr_t>(s.s_ptr);
-    const std::uintptr_t off = at - base;
-    if (at < base || off % static_cast<std::uintptr_t>(bytes) != 0 ||
-        off / static_cast<std::uintptr_t>(bytes) >= static_cast<std::uintptr_t>(nelements_level3))
-      base::errorCall("kockafraktal1: element slot " + std::to_string(static_cast<std::int64_t>(off / bytes)) +
-                      " is outside the " + std::to_string(nelements_level3) + "-slot vertex buffer");
+    const std::int64_t off = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(s.s_ptr) -
+                                                       reinterpret_cast<std::uintptr_t>(kockafptr().get()));
+    if (off % bytes != 0)
+      base::errorCall("kockafraktal1: the slot pointer lies " + std::to_string(off) +
+                      " bytes from the start of the vertex buffer, off every element boundary");
+    if (off < 0 || off / bytes >= nelements_level3)
+      base::errorCall("kockafraktal1: element slot " + std::to_string(off / bytes) + " is outside the " +
+                      std::to_string(nelements_level3) + "-slot vertex buffer");
     if (tmpl.byteSize() == bytes) {
       mesh::vaCopyAct4Into(E, tmpl, s.s_ptr);
     } else {
@@ -156,7 +158,10 @@ mesh::VtxAr kockafraktal1(bool flag, float time, std::int32_t depth, std::span<c
   const float scaling = 0.2f * params[6] + 0.35f;
   Templates& tp = templates();
   const std::array<CubeDir, 8>& dirs = alldir();
-  for (std::size_t k = 0; k < dirs.size(); ++k) vaElementInto(scaling, dirs[k], tp.table[k].bytes());
+  for (std::size_t k = 0; k < dirs.size(); ++k) {
+    mesh::VtxAr& t = tp.table[k];
+    vaElementInto(scaling, dirs[k], {t.bytes(), static_cast<std::size_t>(t.byteSize())});
+  }
   elements().replace(std::nullopt);
   elements().replace(tp.table);
 

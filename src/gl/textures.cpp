@@ -15,7 +15,7 @@ ComponentFormat componentFormat(int components) {
     case 2: return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
     case 3: return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
     case 4: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-    default: base::patternFail("Framework/OpenGL/Texturing.hs:(154,2)-(158,20)", "case");
+    default: base::patternFail("Framework/OpenGL/Texturing:(154,2)-(158,20)", "case");
   }
 }
 

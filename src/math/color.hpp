@@ -75,7 +75,7 @@ inline Vec3 hsv2rgb(Vec3 hsv) {
   ld n = std::trunc(static_cast<ld>(h));
   if (static_cast<ld>(h) - n < 0) n -= 1;
   const float x = r32((static_cast<ld>(h) - n) * 6.0L);
-  if (!(x >= 0.0f && x <= 6.0f)) base::patternFail("ColorSpaces.hs:(58,8)-(65,15)", "case");
+  if (!(x >= 0.0f && x <= 6.0f)) base::patternFail("ColorSpaces:(58,8)-(65,15)", "case");
   const int i = static_cast<int>(x);  // in 0..6 after the test above
   const ld f = static_cast<ld>(x) - i;
   const float vc = clamp(hsv.z), sc = clamp(hsv.y);

@@ -7,6 +7,12 @@
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
 #include "fractal/fractal.hpp"
+#include "fx/background.hpp"
+#include "fx/camera.hpp"
+#include "fx/colour.hpp"
+#include "fx/kaleidoscope.hpp"
+#include "fx/lights.hpp"
+#include "fx/overlays.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/engine.hpp"
@@ -23,33 +29,41 @@ void readValues(int32_t g, int32_t first, float* out, int32_t n, std::string_vie
   for (int32_t i = 0; i < n; ++i) out[i] = v[static_cast<std::size_t>(i)];
 }
 
-// ---- seams until the toolkit lands: nothing is drawn
+// ---- effect toolkit
 
-Mat4 camera_pp(const std::array<float, 9>&, const PreAction& pre, float, float) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  pre();
-  glMatrixMode(GL_MODELVIEW);
-  return idmtx<Mat4>();
+Mat4 camera_pp(const std::array<float, 9>& v, const PreAction& pre, float nearZ, float farZ) {
+  return fx::camera_pp(v, fx::PreAction(pre), {nearZ, farZ});
 }
-void flatshading_p_sh(const std::string&, bool, const Mat4&, Vec3, Vec3, Vec3, float) {}
-void flatshading_ppp(const std::string&, bool, const Mat4&, Vec3, Vec3, float, Vec3, Vec3, float) {}
-Vec4 getColorCustom(int32_t, int32_t) { return Vec4{1, 1, 1, 1}; }
-Vec4 getHSLACustom(int32_t g, int32_t first) {
-  const auto v = values<4>(g, first);
-  return Vec4{v[0] * 0.5f + 0.5f, v[1] * 0.5f + 0.5f, v[2] * 0.5f + 0.5f, v[3] * 0.5f + 0.5f};
+void flatshading_p_sh(const std::string& program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
+                      float f3) {
+  fx::flatshading_sh(program, showLights, cam, mirror, p3, c3, f3);
 }
-void hatter(const std::string&, float, float) {}
-void hatter1(const std::string&) {}
-void caleidoscope4(const PaneScene&) {}
-void caleidoscope2horiz(const PaneScene&) {}
-void caleidoscope2vert(const PaneScene&) {}
-void nocaleidoscope(const PaneScene& scene) { scene([] {}, Vec3{1, 1, 1}); }
-void villan_p(GLenum, GLenum, float) {}
-void sokpacak() {}
-void csikok() {}
-void noiznemvillanas() {}
-void feheradditivek() {}
+void flatshading_ppp(const std::string& program, bool showLights, const Mat4& cam, Vec3 p2, Vec3 c2, float f2,
+                     Vec3 p3, Vec3 c3, float f3) {
+  fx::flatshading_ppp(program, showLights, cam, p2, c2, f2, p3, c3, f3);
+}
+Vec4 getColorCustom(int32_t g, int32_t first) { return fx::getColorCustom(g, first); }
+Vec4 getHSLACustom(int32_t g, int32_t first) { return fx::getHSLACustom(g, first); }
+void hatter(const std::string& name, float zoom, float fade) { fx::hatter(name, zoom, fade); }
+void hatter1(const std::string& name) { fx::hatter1(name); }
+
+namespace {
+// A pane of a toolkit wrapper handed to a scene of ours: the pane's pre-action wrapped
+// (a borrowed reference, small enough to need no heap memory).
+auto paneOf(const PaneScene& scene) {
+  return [&scene](fx::PreAction pre, Vec3 mirror) { scene(PreAction(pre), mirror); };
+}
+}  // namespace
+
+void caleidoscope4(const PaneScene& scene) { fx::caleidoscope4(paneOf(scene)); }
+void caleidoscope2horiz(const PaneScene& scene) { fx::caleidoscope2horiz(paneOf(scene)); }
+void caleidoscope2vert(const PaneScene& scene) { fx::caleidoscope2vert(paneOf(scene)); }
+void nocaleidoscope(const PaneScene& scene) { fx::nocaleidoscope(paneOf(scene)); }
+void villan_p(GLenum src, GLenum dst, float intensity) { fx::villan_p(fx::BlendPair{src, dst}, intensity); }
+void sokpacak() { fx::sokpacak(); }
+void csikok() { fx::csikok(); }
+void noiznemvillanas() { fx::noiznemvillanas(); }
+void feheradditivek() { fx::feheradditivek(); }
 
 // ---- seams until the big effects land: nothing is drawn
 

@@ -123,5 +123,9 @@ TEST(MobiusRender, PerforatedRingAroundAnEmptyCentre) {
     EXPECT_NE(stbi_write_png(out, kW, kH, 4, px.data(), kW * 4), 0);
     stbi_flip_vertically_on_write(0);
   }
-  GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
+  // Back to GL's defaults for what this test changed.
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glClearColor(0, 0, 0, 0);
+  glDisable(GL_DEPTH_TEST);
 }

@@ -304,8 +304,10 @@ TEST(FractalElements, TubeLiesOnTheDiagonalBetweenTheCubes) {
       }
       // The per-frame writer gives the same bytes without allocating.
       std::vector<std::byte> into(static_cast<std::size_t>(elem0bytes()));
-      vaElementInto(x, d, into.data());
+      vaElementInto(x, d, into);
       EXPECT_TRUE(sameBytes(into.data(), e.bytes(), into.size()));
+      EXPECT_EQ(failureOf([&] { vaElementInto(x, d, std::span(into).first(2239)); }),
+                "vaElementInto: 2239 bytes cannot hold an element of 2240");
     }
   }
   EXPECT_EQ(bytesOf(vacube()), cube0);
@@ -419,8 +421,14 @@ TEST_F(Fractal, SlotsOutsideTheSharedBufferAreRefused) {
 
   KockaState off = freshState();
   off.s_ptr = kockafptr().get() + 100;  // not on a slot boundary
-  EXPECT_NE(failureOf([&] { iter(true, rootReader({P, P, P}, 0, 1, kParams), off); }), "");
+  EXPECT_EQ(failureOf([&] { iter(true, rootReader({P, P, P}, 0, 1, kParams), off); }),
+            "kockafraktal1: the slot pointer lies 100 bytes from the start of the vertex buffer, off every "
+            "element boundary");
   EXPECT_EQ(off.s_nelems, 0);
+  KockaState before = freshState();
+  before.s_ptr = mesh::offsetPtr(kockafptr().get(), -2240);
+  EXPECT_EQ(failureOf([&] { iter(true, rootReader({P, P, P}, 0, 1, kParams), before); }),
+            "kockafraktal1: element slot -1 is outside the 456-slot vertex buffer");
 }
 
 // ---------------------------------------------------------------------------------------

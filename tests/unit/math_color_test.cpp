@@ -50,7 +50,7 @@ TEST(MathColor, HslAndHsvToRgb) {
   EXPECT_EQ(yg.y, 1);
   EXPECT_EQ(yg.z, 0);
   EXPECT_EQ(mt::failureText([] { hsv2rgb(mt::NaN, 1, 1); }),
-            "ColorSpaces.hs:(58,8)-(65,15): Non-exhaustive patterns in case");
+            "ColorSpaces:(58,8)-(65,15): Non-exhaustive patterns in case");
   EXPECT_EQ(mt::failureText([] { hsv2rgb(mt::inf, 1, 1); }),
-            "ColorSpaces.hs:(58,8)-(65,15): Non-exhaustive patterns in case");
+            "ColorSpaces:(58,8)-(65,15): Non-exhaustive patterns in case");
 }
