@@ -116,7 +116,7 @@ void BM_AlsaClockSmoothness(benchmark::State& state) {
     state.SkipWithError("no sound card");
     return;
   }
-  int e = 0;
+  audio::DecodeError e;
   auto track = audio::decodeOggFile(fixture(), e);
   auto player = track ? audio::makeAlsaPlayer(track, true, devices.front().pcmName, 100, 10) : nullptr;
   if (!player) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the demo from its own folder; on a machine without a screen
-# it runs on a virtual display.
+# it runs on a virtual display of its own, which goes away with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,5 +10,5 @@ if [ -n "${DISPLAY:-}" ]; then
   exec ./modularis
 else
   echo "No DISPLAY: running on a virtual display (Xvfb)."
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ./modularis
+  exec ../../scripts/virtual-display.sh ./modularis
 fi

@@ -1,5 +1,6 @@
 // ALSA output: a thread writes the track period by period; the position is the
-// frames written minus the PCM delay, smoothed on the monotonic clock.
+// frames written minus the PCM delay, smoothed on the monotonic clock. Should the
+// device go away, the silent player takes over from the position heard then.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -14,6 +15,14 @@
 namespace audio {
 
 namespace {
+
+std::atomic<PcmWrite> pcmWrite{nullptr};
+
+long writeFrames(snd_pcm_t* pcm, const int16_t* frames, unsigned long count) {
+  PcmWrite w = pcmWrite.load();
+  if (w) return w(pcm, frames, count);
+  return snd_pcm_writei(pcm, frames, count);
+}
 
 class AlsaPlayer final : public Player {
  public:
@@ -33,6 +42,7 @@ class AlsaPlayer final : public Player {
 
   void play() override {
     std::lock_guard<std::mutex> g(m_);
+    if (fallback_) return fallback_->play();
     if (playing_) return;
     if (!loop_ && base_ >= track_->frames()) base_ = 0;
     restartAt(base_);
@@ -41,6 +51,7 @@ class AlsaPlayer final : public Player {
   }
   void pause() override {
     std::lock_guard<std::mutex> g(m_);
+    if (fallback_) return fallback_->pause();
     if (!playing_) return;
     base_ = heardLocked();
     restartAt(base_);
@@ -48,16 +59,23 @@ class AlsaPlayer final : public Player {
   }
   void seek(int64_t frame) override {
     std::lock_guard<std::mutex> g(m_);
+    if (fallback_) return fallback_->seek(frame);
     restartAt(frame);
     cv_.notify_all();
   }
   int64_t position() override {
     std::lock_guard<std::mutex> g(m_);
+    if (fallback_) return fallback_->position();
     return playing_ ? heardLocked() : base_;
   }
   bool playing() override {
     std::lock_guard<std::mutex> g(m_);
+    if (fallback_) return fallback_->playing();
     return playing_ && (loop_ || heardLocked() < track_->frames());
+  }
+  bool deviceLost() override {
+    std::lock_guard<std::mutex> g(m_);
+    return fallback_ != nullptr;
   }
 
  private:
@@ -89,12 +107,25 @@ class AlsaPlayer final : public Player {
     return loop_ ? p % len : std::min(p, len);
   }
 
+  // The device is gone for good (lock held): the clock goes on from the position
+  // heard now, as the silent device's; one line says so.
+  void lose(long code) {
+    auto silent = makeSilentPlayer(track_, loop_);
+    const bool wasPlaying = playing_;
+    silent->seek(playing_ ? heardLocked() : base_);
+    if (wasPlaying) silent->play();
+    fallback_ = std::move(silent);
+    playing_ = false;
+    warn(std::string("the sound device stopped working (") + snd_strerror(static_cast<int>(code)) +
+         "); the show goes on without sound");
+  }
+
   void run() {
     std::vector<int16_t> chunk;
     uint64_t seenEpoch = 0;
     std::unique_lock<std::mutex> lk(m_);
     for (;;) {
-      cv_.wait(lk, [&] { return quit_ || playing_; });
+      cv_.wait(lk, [&] { return quit_ || (playing_ && !fallback_); });
       if (quit_) return;
       if (seenEpoch != epoch_) {
         snd_pcm_drop(pcm_);
@@ -118,18 +149,24 @@ class AlsaPlayer final : public Player {
       }
       if (from >= len) from %= len;
       int64_t n = std::min<int64_t>(static_cast<int64_t>(period_), len - from);
-      chunk.assign(track_->samples.begin() + from * 2, track_->samples.begin() + (from + n) * 2);
       const uint64_t epoch = epoch_;
       lk.unlock();
-      snd_pcm_sframes_t w = snd_pcm_writei(pcm_, chunk.data(), static_cast<snd_pcm_uframes_t>(n));
-      if (w < 0) w = snd_pcm_recover(pcm_, static_cast<int>(w), 1) < 0 ? -1 : 0;
+      // Frames below ready() never change again: they are read without the lock.
+      track_->waitReady(from + n);
+      const int16_t* src = track_->samples() + from * 2;
+      chunk.assign(src, src + n * 2);
+      long w = writeFrames(pcm_, chunk.data(), static_cast<unsigned long>(n));
+      long lost = 0;
+      if (w < 0) {
+        lost = w;
+        w = snd_pcm_recover(pcm_, static_cast<int>(w), 1) < 0 ? -1 : 0;
+      }
       snd_pcm_sframes_t delay = 0;
-      bool haveDelay = snd_pcm_delay(pcm_, &delay) == 0;
+      bool haveDelay = w >= 0 && snd_pcm_delay(pcm_, &delay) == 0;
       int64_t now = monotonicNow();
       lk.lock();
       if (w < 0) {
-        // The device is gone: the position stops where it is.
-        playing_ = false;
+        lose(lost);
         continue;
       }
       if (epoch != epoch_) continue;  // paused or moved meanwhile
@@ -160,9 +197,12 @@ class AlsaPlayer final : public Player {
   int64_t sampleNs_ = 0;
   int64_t lastHeard_ = 0;
   bool haveSample_ = false;
+  std::unique_ptr<Player> fallback_;  // the silent player, once the device is gone
   std::thread thread_;
 };
 }  // namespace
+
+void setPcmWrite(PcmWrite w) { pcmWrite.store(w); }
 
 std::unique_ptr<Player> makeAlsaPlayer(std::shared_ptr<const Track> t, bool loop, const std::string& pcmName,
                                        int32_t bufferMs, int32_t periodMs) {

@@ -32,6 +32,7 @@ State& st() {
 }
 
 thread_local int lastError = BASS_OK;
+thread_local std::string lastStreamError;
 
 BOOL fail(int code) {
   lastError = code;
@@ -139,8 +140,9 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     std::lock_guard<std::mutex> g(s.m);
     if (s.device < 0) return fail(BASS_ERROR_INIT);
   }
+  lastStreamError.clear();
   if (!file) return fail(BASS_ERROR_ILLPARAM);
-  int error = BASS_ERROR_UNKNOWN;
+  DecodeError error{BASS_ERROR_UNKNOWN, "unknown failure"};
   std::shared_ptr<const Track> track;
   if (mem) {
     if (length == 0) return fail(BASS_ERROR_ILLPARAM);
@@ -149,7 +151,10 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     if (offset != 0 || length != 0) return fail(BASS_ERROR_ILLPARAM);
     track = decodeOggFile(static_cast<const char*>(file), error);
   }
-  if (!track) return fail(error);
+  if (!track) {
+    lastStreamError = error.reason;
+    return fail(error.code);
+  }
   const bool loop = (flags & BASS_SAMPLE_LOOP) != 0;
   std::lock_guard<std::mutex> g(s.m);
   if (s.device < 0) return fail(BASS_ERROR_INIT);
@@ -160,7 +165,10 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
   } else {
     player = makeAlsaPlayer(track, loop, dev.pcmName, static_cast<int32_t>(s.bufferMs),
                             static_cast<int32_t>(s.updateMs));
-    if (!player) return fail(BASS_ERROR_DRIVER);
+    if (!player) {
+      lastStreamError = "cannot open the sound device " + dev.pcmName;
+      return fail(BASS_ERROR_DRIVER);
+    }
   }
   HSTREAM h = s.nextHandle++;
   s.streams.emplace(h, Stream{track, std::move(player)});
@@ -248,6 +256,8 @@ BOOL BASS_ChannelPause(DWORD handle) {
 }
 
 int BASS_ErrorGetCode() { return lastError; }
+
+const std::string& streamErrorText() { return lastStreamError; }
 
 const Entry* entryTable() {
 #define ENTRY(n) {#n, reinterpret_cast<void*>(&n)}

@@ -7,6 +7,7 @@
 // PCM at 44100 Hz; byte positions count 4 bytes a frame.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace audio {
 
@@ -62,6 +63,11 @@ QWORD BASS_ChannelGetPosition(DWORD handle);  // as heard; (QWORD)-1 on error
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 BOOL BASS_ChannelPause(DWORD handle);
 int BASS_ErrorGetCode();
+
+// Why the last BASS_StreamCreateFile of this thread failed, in words ("cannot
+// open: No such file or directory", "not an Ogg Vorbis stream", ...); empty after
+// a success or when the call gave no reason.
+const std::string& streamErrorText();
 
 // The layer's exported entry points by name, as a loader resolves them.
 struct Entry {

@@ -36,7 +36,7 @@ BubbleQuad bubbleQuad(float D, Vec3 center, float r) {
 Vec4 bubbleColour(Vec3 colour) { return Vec4{colour.x, colour.y, colour.z, kBubbleAlpha}; }
 
 BubbleUniforms bubbleUniforms(Vec4 colour4, const Bubble& b) {
-  return BubbleUniforms{0, colour4, kFalloff, b.center, b.radius * b.radius, 1.0f / b.radius};
+  return BubbleUniforms{0, colour4, kFalloff, b.first, b.second * b.second, 1.0f / b.second};
 }
 
 GLenum cullFaceFor(Vec3 mirror) { return mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT; }

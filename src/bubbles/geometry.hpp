@@ -13,11 +13,7 @@
 namespace bubbles {
 
 // A sphere: its centre (in the coordinates the camera projects) and its radius.
-struct Bubble {
-  Vec3 center;
-  float radius;
-  bool operator==(const Bubble&) const = default;
-};
+using Bubble = std::pair<Vec3, float>;
 
 // The two bubble indices drawn with the metal program.
 using MetalPair = std::pair<int64_t, int64_t>;

@@ -32,8 +32,11 @@ GLuint loadCubeMap(const std::string& base, const std::string& ext) {
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_CUBE_MAP, name);
   applyFilterPair(GL_TEXTURE_CUBE_MAP, true);
+  std::vector<std::string> faces;
+  for (int k = 0; k < 6; ++k) faces.push_back(base + std::to_string(k) + "." + ext);
+  files::PicturesAhead pictures(faces);  // decoded ahead, uploaded here in face order
   for (int k = 0; k < 6; ++k) {
-    const Image img = files::loadImage(base + std::to_string(k) + "." + ext);
+    const Image img = pictures.take(static_cast<std::size_t>(k));
     const ComponentFormat f = componentFormat(img.components);
     PackedRows packed;
     glTexImage2D(cubeFaces[static_cast<std::size_t>(k)].target, 0, f.internalFormat, img.width, img.height, 0,

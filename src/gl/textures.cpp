@@ -52,14 +52,19 @@ Tex loadTexture(const std::string& name) {
 }
 
 Tex loadTextureForceComps(int comps, const std::string& name, bool smooth) {
-  const Image img = base::fromRight(gl::loadImage_p(comps, base::demoDir() + "Data/" + name));
+  const std::string path = base::demoDir() + "Data/" + name;
+  const Image img = files::pictureOrFail(gl::loadImage_p(comps, path), path);
   return Tex{mkTextureFromImage_p(img, smooth), resolution<int32_t>(img)};
 }
 
 std::vector<std::pair<std::string, Tex>> loadTextureList(const std::vector<std::string>& names) {
   std::vector<std::pair<std::string, Tex>> out;
   out.reserve(names.size());
-  for (const auto& n : names) out.emplace_back(n, loadTexture(n));
+  files::PicturesAhead pictures(names);  // decoding runs ahead; uploads stay here, in list order
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Image img = pictures.take(i);
+    out.emplace_back(names[i], Tex{mkTextureFromImage_p(img, true), resolution<int32_t>(img)});
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "host/demo.hpp"
 
+#include <csignal>
 #include <iostream>
 
 #include "base/cell.hpp"
@@ -22,6 +23,7 @@ std::optional<int32_t> chosenDevice() { return chosenDeviceCell.read(); }
 
 void demo(const std::optional<std::string>& music, std::optional<std::pair<int, int>> size, const Action& init,
           const Callbacks& callbacks) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed standard output must not end the show
   demoDirInit();
   if (!music) {
     chosenDeviceCell.replace(0);
@@ -32,8 +34,9 @@ void demo(const std::optional<std::string>& music, std::optional<std::pair<int, 
     for (int32_t i = 1; i <= n; ++i) devices.push_back(i);
     int32_t device = select<int32_t>(devices, [](const int32_t& d) { return getBassDeviceName(d); }, "sound device");
     initBassDevice(device);
-    if (!initBassStreamFromFile(*music)) {
+    if (auto why = openMusic(*music)) {
       std::cout << "error while initializing Bass" << std::endl;
+      std::cerr << programName() << ": " << *music << ": " << *why << std::endl;
       exitWith(1);
     }
     chosenDeviceCell.replace(device);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ bool initBassDevice(int32_t device);            // at 44100 Hz; records buffer a
 bool initBassStreamFromFile(const std::string& name);  // the looping music stream
 bool initBassStreamFromMemory(const void* data);
 int32_t getStreamLength();                      // ms
+
+// The shortest music that lets the show end: the stream loops, so it must last
+// past the quit time (260000 ms) with room for the frame that sees it.
+constexpr int32_t minTrackMs = 261000;
+// Opens `name` as the looping music stream and checks its length. Answers why it
+// cannot serve (the decoder's reason, or a track too short) or nothing when it can.
+std::optional<std::string> openMusic(const std::string& name);
 
 // Operations on the looping music stream.
 void startPlaying();                 // play from the current position

@@ -9,6 +9,7 @@
 #include "base/cell.hpp"
 #include "base/failure.hpp"
 #include "gl/glcheck.hpp"
+#include "platform/pacing.hpp"
 #include "platform/vsync.hpp"
 #include "platform/window.hpp"
 
@@ -88,6 +89,7 @@ bool multisampleSupported() { return multisampleCell.read().value_or(false); }
 void endFrame() {
   glutPostRedisplay();
   glutSwapBuffers();
+  paceFrame();
 }
 
 std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const std::string& title,

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "gl/procs.hpp"
+#include "platform/pacing.hpp"
 
 namespace platform {
 
@@ -49,6 +50,7 @@ void setVSync() {
       return;
     case SwapControl::Unsupported:
       std::cout << "wglSwapInterval not supported :(" << std::endl;
+      setFramePacing(true);  // nothing waits for a retrace: the frames keep time themselves
       return;
   }
 }

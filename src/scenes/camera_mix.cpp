@@ -58,6 +58,6 @@ Campari toCampari(float x) {
   return Campari::Independent;
 }
 
-Mat4 stdcamera(float far) { return camera_pp(values<9>(0, 7), nop, 1.0f, far); }
+Mat4 stdcamera(float far) { return camera_pp(values<9>(0, 7), PreAction{}, 1.0f, far); }
 
 }  // namespace scenes

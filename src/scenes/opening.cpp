@@ -15,7 +15,7 @@ void alienkocka_az_elejen(float x1, float y1, Vec4 c1, float x2, float y2, Vec4 
   std::array<float, 9> cam = values<9>(0, 7, "Effects/Demo:654:2-61");
   // The horizontal turn steps on with every drum hit of the 32-beat cycle.
   cam[1] = cam[1] + 0.07f * static_cast<float>(drumCount(t));
-  const Mat4 rot = camera_pp(cam, nop, 1.0f, 30.0f);
+  const Mat4 rot = camera_pp(cam, PreAction{}, 1.0f, 30.0f);
   const auto b = values<3>(0, 60, "Effects/Demo:669:2-13");
   const float k0 = (b[0] + 1.0f) * 0.5f, k1 = (b[1] + 1.0f) * 0.5f, f = (b[2] + 1.0f) * 0.5f;
   flatshading_ppp("flatshading", false, rot, Vec3{3.0f * x1, -5.0f * y1, 2.5f}, Vec3{k0 * c1.x, k0 * c1.y, k0 * c1.z},

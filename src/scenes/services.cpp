@@ -6,13 +6,17 @@
 
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
+#include "bubbles/parallax.hpp"
 #include "fractal/fractal.hpp"
 #include "fx/background.hpp"
+#include "fx/beat.hpp"
 #include "fx/camera.hpp"
 #include "fx/colour.hpp"
 #include "fx/kaleidoscope.hpp"
 #include "fx/lights.hpp"
 #include "fx/overlays.hpp"
+#include "knots/build.hpp"
+#include "knots/update.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
 #include "timeline/engine.hpp"
@@ -20,19 +24,15 @@
 namespace scenes {
 
 float getMilisecs() { return base::getMilisecs(); }
-int32_t getDoubleBeat() { return timeline::getDoubleBeatCount(); }
+int32_t getDoubleBeat() { return fx::getDoubleBeat(); }
 float to01(float x) { return timeline::to01(x); }
 
-void readValues(int32_t g, int32_t first, float* out, int32_t n, std::string_view where) {
-  const std::vector<float> v = timeline::getValues(g, first, n);
-  if (static_cast<int64_t>(v.size()) != n) base::patternFail(where, "irrefutable pattern");
-  for (int32_t i = 0; i < n; ++i) out[i] = v[static_cast<std::size_t>(i)];
+void readValues(int32_t g, int32_t first, float* out, int32_t n, std::string_view) {
+  timeline::getValuesInto(g, first, std::span<float>(out, static_cast<std::size_t>(n)));
 }
 
-// ---- effect toolkit
-
-Mat4 camera_pp(const std::array<float, 9>& v, const PreAction& pre, float nearZ, float farZ) {
-  return fx::camera_pp(v, fx::PreAction(pre), {nearZ, farZ});
+Mat4 camera_pp(const std::array<float, 9>& v, PreAction pre, float nearZ, float farZ) {
+  return fx::camera_pp(v, pre, {nearZ, farZ});
 }
 void flatshading_p_sh(const std::string& program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
                       float f3) {
@@ -46,37 +46,31 @@ Vec4 getColorCustom(int32_t g, int32_t first) { return fx::getColorCustom(g, fir
 Vec4 getHSLACustom(int32_t g, int32_t first) { return fx::getHSLACustom(g, first); }
 void hatter(const std::string& name, float zoom, float fade) { fx::hatter(name, zoom, fade); }
 void hatter1(const std::string& name) { fx::hatter1(name); }
-
-namespace {
-// A pane of a toolkit wrapper handed to a scene of ours: the pane's pre-action wrapped
-// (a borrowed reference, small enough to need no heap memory).
-auto paneOf(const PaneScene& scene) {
-  return [&scene](fx::PreAction pre, Vec3 mirror) { scene(PreAction(pre), mirror); };
-}
-}  // namespace
-
-void caleidoscope4(const PaneScene& scene) { fx::caleidoscope4(paneOf(scene)); }
-void caleidoscope2horiz(const PaneScene& scene) { fx::caleidoscope2horiz(paneOf(scene)); }
-void caleidoscope2vert(const PaneScene& scene) { fx::caleidoscope2vert(paneOf(scene)); }
-void nocaleidoscope(const PaneScene& scene) { fx::nocaleidoscope(paneOf(scene)); }
+void caleidoscope4(const PaneScene& scene) { fx::caleidoscope4(scene); }
+void caleidoscope2horiz(const PaneScene& scene) { fx::caleidoscope2horiz(scene); }
+void caleidoscope2vert(const PaneScene& scene) { fx::caleidoscope2vert(scene); }
+void nocaleidoscope(const PaneScene& scene) { fx::nocaleidoscope(scene); }
 void villan_p(GLenum src, GLenum dst, float intensity) { fx::villan_p(fx::BlendPair{src, dst}, intensity); }
 void sokpacak() { fx::sokpacak(); }
 void csikok() { fx::csikok(); }
 void noiznemvillanas() { fx::noiznemvillanas(); }
 void feheradditivek() { fx::feheradditivek(); }
 
-// ---- seams until the big effects land: nothing is drawn
-
 mesh::VtxAr kockafraktal1(bool shared, float seconds, int32_t maxLevel, const std::array<float, 7>& params) {
   return fractal::kockafraktal1(shared, seconds, maxLevel, params);
 }
-mesh::VtxAr vaModularTube(const Mat4&, int32_t, float) { return {}; }
-Mat4 rotmatrix4D(float, float, float) { return idmtx<Mat4>(); }
+mesh::VtxAr vaModularTube(const Mat4& rotation, int32_t i, float radius) {
+  return knots::vaModular(rotation, knots::tube(i), radius);
+}
+Mat4 rotmatrix4D(float a, float b, float c) { return knots::rotmatrix4D(a, b, c); }
+
+// ---- seams until the knot scenes and the bubble renderers land: nothing is drawn
+
 void cso_novekszik(GLuint) {}
 void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
 void buborekok(GLuint, std::pair<int32_t, int32_t>, Vec3, Vec3, std::span<const Bubble>) {}
 void buborekok_fasz(GLuint, Vec3, Vec3, std::span<const Bubble>) {}
-void parallax(int32_t, float) {}
+void parallax(int32_t layers, float opacity) { bubbles::parallax(layers, opacity); }
 mesh::VtxAr vaMobius(float radius, float phase) { return blob::vaMobius(radius, phase); }
 
 }  // namespace scenes

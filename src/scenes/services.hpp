@@ -14,6 +14,7 @@
 #include <span>
 
 #include "base/failure.hpp"
+#include "fx/scene.hpp"
 #include "math/vec.hpp"
 #include "mesh/vtxar.hpp"
 
@@ -36,11 +37,13 @@ std::array<float, N> values(int32_t g, int32_t first, std::string_view where = "
 
 // ---- effect toolkit
 
-using PreAction = std::function<void()>;
+// A borrowed action run on the fresh projection matrix (see fx/scene.hpp); the empty one
+// does nothing.
+using PreAction = fx::PreAction;
 // A scene drawn once per kaleidoscope pane: pre-action and mirror.
-using PaneScene = std::function<void(const PreAction&, Vec3)>;
+using PaneScene = std::function<void(PreAction, Vec3)>;
 
-Mat4 camera_pp(const std::array<float, 9>& v, const PreAction& pre, float nearZ, float farZ);
+Mat4 camera_pp(const std::array<float, 9>& v, PreAction pre, float nearZ, float farZ);
 void flatshading_p_sh(const std::string& program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
                       float f3);
 void flatshading_ppp(const std::string& program, bool showLights, const Mat4& cam, Vec3 p2, Vec3 c2, float f2,

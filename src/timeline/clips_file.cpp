@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -224,7 +225,23 @@ float tokenFloat(std::string_view s, const Token& t) {
 
 // ---------------------------------------------------------------- grammar
 
-struct NoParse {};
+const char* punctName(char c) {
+  switch (c) {
+    case '(': return "'('";
+    case ')': return "')'";
+    case '[': return "'['";
+    case ']': return "']'";
+    case '{': return "'{'";
+    case '}': return "'}'";
+    default: return "','";
+  }
+}
+
+// Where reading stopped (an offset into the text) and what should have stood there.
+struct NoParse {
+  size_t at = 0;
+  const char* expected = "";
+};
 
 // A recursive-descent reader. Parentheses around a value are counted in a loop,
 // so nesting depth costs no stack.
@@ -249,7 +266,7 @@ class Reader {
 
   Clip clipValue(int prec) {
     const size_t k = opens();
-    if (k == 0 && prec >= 12) fail();
+    if (k == 0 && prec >= 12) fail(peek(), "'('");
     Clip c = clipBare();
     closers(k);
     return c;
@@ -262,7 +279,7 @@ class Reader {
   }
 
  private:
-  [[noreturn]] static void fail() { throw NoParse{}; }
+  [[noreturn]] static void fail(const Token& t, const char* expected) { throw NoParse{t.begin, expected}; }
 
   Token peek() const { return lexAt(s_, pos_); }
   Token next() {
@@ -274,15 +291,16 @@ class Reader {
   bool isPunct(const Token& t, char c) const { return t.kind == Tok::Punct && s_[t.begin] == c; }
 
   void punct(char c) {
-    if (!isPunct(next(), c)) fail();
+    const Token t = next();
+    if (!isPunct(t, c)) fail(t, punctName(c));
   }
   void ident(std::string_view name) {
     const Token t = next();
-    if (t.kind != Tok::Ident || text(t) != name) fail();
+    if (t.kind != Tok::Ident || text(t) != name) fail(t, name.data());
   }
   void symbol(std::string_view sym) {
     const Token t = next();
-    if (t.kind != Tok::Symbol || text(t) != sym) fail();
+    if (t.kind != Tok::Symbol || text(t) != sym) fail(t, "'='");
   }
 
   size_t opens() {
@@ -308,14 +326,14 @@ class Reader {
   }
   Token number() {
     const Token t = next();
-    if (t.kind != Tok::Number) fail();
+    if (t.kind != Tok::Number) fail(t, "a number");
     return t;
   }
 
   int32_t intBare() {
     const bool neg = sign();
     const Token t = number();
-    if (!isIntegerToken(s_, t)) fail();
+    if (!isIntegerToken(s_, t)) fail(t, "a whole number");
     uint32_t v = integerModulo(s_, t);
     if (neg) v = 0u - v;
     return static_cast<int32_t>(v);
@@ -340,7 +358,7 @@ class Reader {
   template <class FirstBare, class SecondValue>
   auto tuple(FirstBare first, SecondValue second) {
     const size_t k = opens();
-    if (k == 0) fail();
+    if (k == 0) fail(peek(), "'('");
     auto a = first();
     size_t c = 0;
     while (c < k - 1 && isPunct(peek(), ')')) {
@@ -414,14 +432,36 @@ class Reader {
 
 }  // namespace
 
+ClipsNoParse::ClipsNoParse(size_t l, size_t c, std::string e, std::string f)
+    : base::Failure(kNoParse), line(l), column(c), expected(std::move(e)), found(std::move(f)) {}
+
+std::string ClipsNoParse::where() const {
+  return std::to_string(line) + ":" + std::to_string(column) + ": expected " + expected + " but found " + found;
+}
+
 ParsedClipMap parseClips(std::string_view text) {
   try {
     Reader r(text);
     ParsedClipMap m = r.mapValue();
-    if (!r.atEnd()) throw NoParse{};
+    if (!r.atEnd()) throw NoParse{lexAt(text, r.pos()).begin, "the end of the text"};
     return m;
-  } catch (const NoParse&) {
-    throw base::Failure(kNoParse);
+  } catch (const NoParse& e) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < e.at && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    const Token t = lexAt(text, e.at);
+    std::string found = "the end of the text";
+    if (t.kind != Tok::End) {
+      found = "'" + std::string(text.substr(t.begin, std::min<size_t>(t.end - t.begin, 24))) + "'";
+      if (t.end - t.begin > 24) found.insert(found.size() - 1, "...");
+    }
+    throw ClipsNoParse(line, column, e.expected, found);
   }
 }
 

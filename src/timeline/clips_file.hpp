@@ -3,8 +3,10 @@
 //   fromList [(Clip {clip_interval = (0,4000), clip_fx = 0, clip_x = 10},
 //              array (0,15) [(0,0.5),(1,0.0), ... ,(15,0.0)])]
 //
-// parseClips reads a whole text and throws base::Failure("Prelude.read: no parse")
-// for anything that is not exactly one map; it never ends the process itself.
+// parseClips reads a whole text and throws ClipsNoParse, a base::Failure whose
+// message is "Prelude.read: no parse" and which knows the line and column where
+// reading stopped, for anything that is not exactly one map; it never ends the
+// process itself.
 // A parsed settings array is kept as written and turned into ClipSettings only
 // when the clip first needs its values (convertSettings), which has failures of
 // its own.
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "timeline/clip.hpp"
 
 namespace timeline {
@@ -34,6 +37,15 @@ using ParsedClipMap = std::map<Clip, ParsedSettings>;
 inline constexpr int32_t kMaxSettingsElements = 65536;
 
 inline constexpr const char* kNoParse = "Prelude.read: no parse";
+
+// The failure of parseClips: its message is kNoParse; where reading stopped and
+// why are kept beside it.
+struct ClipsNoParse : base::Failure {
+  ClipsNoParse(size_t line, size_t column, std::string expected, std::string found);
+  size_t line, column;  // from 1; columns count bytes
+  std::string expected, found;
+  std::string where() const;  // "3:17: expected ',' but found ']'"
+};
 
 ParsedClipMap parseClips(std::string_view text);
 

@@ -59,9 +59,11 @@ class ClipTable {
     std::optional<ClipSettings> settings;
   };
 
-  static std::shared_ptr<ClipTable> fromText(std::string text) {
+  // `name` names the text's file in a failure's report (empty: none).
+  static std::shared_ptr<ClipTable> fromText(std::string text, std::string name = {}) {
     auto t = std::make_shared<ClipTable>();
     t->text_ = std::move(text);
+    t->name_ = std::move(name);
     return t;
   }
   static std::shared_ptr<ClipTable> empty() {
@@ -91,7 +93,14 @@ class ClipTable {
  private:
   void ensureParsed() {
     if (parsed_) return;
-    ParsedClipMap m = parseClips(text_);
+    ParsedClipMap m;
+    try {
+      m = parseClips(text_);
+    } catch (const ClipsNoParse& e) {
+      // The failure itself says only "no parse": where and why go first, on their own line.
+      if (!name_.empty()) std::cerr << base::programName() << ": " << name_ << ":" << e.where() << std::endl;
+      throw;
+    }
     for (auto& [clip, ps] : m) entries_.emplace(clip, Entry{std::move(ps), std::nullopt});
     parsed_ = true;
     text_.clear();
@@ -101,6 +110,7 @@ class ClipTable {
   std::mutex m_;
   bool parsed_ = false;
   std::string text_;
+  std::string name_;
   std::map<Clip, Entry> entries_;
 };
 
@@ -354,7 +364,7 @@ void load(const std::string& name) {
     std::fclose(f);
     if (failed) throw base::Failure(name + ": hGetContents: " + std::strerror(err));
   }
-  state().theclips.replace(ClipTable::fromText(std::move(text)));
+  state().theclips.replace(ClipTable::fromText(std::move(text), name));
   restart_p();
   std::cout << "loaded '" << name << "'" << std::endl;
 }
@@ -362,7 +372,11 @@ void load(const std::string& name) {
 void autoload(const std::string& name) {
   std::error_code ec;
   const auto st = std::filesystem::status(name, ec);
-  if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) return;
+  if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) {
+    std::cerr << base::programName() << ": no '" << name << "' here: no clips, every control value stays at zero"
+              << std::endl;
+    return;
+  }
   load(name);
 }
 

@@ -80,7 +80,8 @@ void restartAt(int32_t s, int32_t e);
 void restart_p();                    // restart at the current cut
 inline void restartCurrentCut() { restart_p(); }
 void load(const std::string& name);  // replace the clips from a file, restart, print "loaded '<name>'"
-void autoload(const std::string& name = "default.clips");  // load when such a file exists
+// Loads `name` when such a file exists; otherwise says so in one line on standard error.
+void autoload(const std::string& name = "default.clips");
 
 std::vector<float> getValues(int32_t g, int32_t first, int32_t count);
 std::vector<float> getValues01(int32_t g, int32_t first, int32_t count);

@@ -5,7 +5,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 : "${CAPTURE:?}" "${LIVE:?}" "${SAME_PICTURE:?}"
 # The test build takes the one sound device without asking only when there is no card.
 if have_sound_card; then echo "skipped: sound card present"; exit 77; fi
-"$MAKE_OGG" "$DEMO/zene.ogg" 3
+use_music  # the program refuses music shorter than the show
 cp "$LIVE" "$DEMO/"
 for moment in 41142 57143; do
   run "$DEMO" env LIVE_MOMENT_MS=$moment LIVE_WARMUP_MS=250 LIVE_FPS=60 LIVE_OUT="$WORK/live.png" \

@@ -15,6 +15,7 @@
 #include "base/clock.hpp"
 #include "gl/procs.hpp"
 #include "gl/view.hpp"
+#include "platform/window.hpp"
 #include "glres_support.hpp"
 #include "timeline/engine.hpp"
 
@@ -75,8 +76,11 @@ struct Picture {
 
 inline Picture readPicture() {
   Picture p;
+  GLint saved = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &saved);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.px.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, saved);
   return p;
 }
 
@@ -92,6 +96,7 @@ class Drawing : public ::testing::Test {
       ::testing::internal::GetCapturedStdout();
     }
     gl::setWindowResolution(kSize, kSize);
+    platform::setDefaultState();  // as every frame starts
     timeline::resetForTesting();
     timeline::advance(0);
     base::setMilisecs(0.0f);

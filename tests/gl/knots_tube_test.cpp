@@ -47,6 +47,7 @@ std::vector<unsigned char> drawTube(const knots::Modular& k, const Mat4& rot) {
   const mesh::VtxAr va = knots::vaModular(rot, k, 0.05f);
   mesh::vaRender(va);
   glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
   std::vector<unsigned char> px(kSize * kSize * 4);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -14,7 +14,10 @@
 #include "glres_support.hpp"
 #include "mesh/render.hpp"
 #include "platform/window.hpp"
+#include "gl/shaders.hpp"
 #include "scenes/director.hpp"
+#include "scenes/holes.hpp"
+#include "timeline/engine.hpp"
 #include "scenes/materials.hpp"
 #include "scenes/refraction.hpp"
 
@@ -198,4 +201,50 @@ TEST_F(ScenesGl, SingleAlienOutsideSurvivesBackFaceCulling) {
   EXPECT_GT(covered, 2000);
   EXPECT_GT(same, covered * 99 / 100);
   EXPECT_GT(farther, covered * 9 / 10);
+}
+
+// One hole pass uploads the ring of its copy to the hole program and leaves the second
+// pass's state behind.
+TEST_F(ScenesGl, HolePassUploadsItsRing) {
+  ASSERT_TRUE(glres::loadAndLinkAll());
+  timeline::resetForTesting();  // no clips: every control value 0, so a = b = 0.5
+  timeline::advance(0);
+  Target t(200, 100);
+  int views = 0;
+  const scenes::ViewAction view = [&views](const scenes::PreAction& pre) {
+    ++views;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    pre();
+    glMatrixMode(GL_MODELVIEW);
+  };
+  scenes::holePass("flatshading_lyuk", view, scenes::materials().singlealien.get(), 0.5f, 1);
+  EXPECT_EQ(views, 1);
+  GLint prog = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &prog);
+  EXPECT_EQ(static_cast<GLuint>(prog), gl::getProgram1("flatshading_lyuk"));
+  auto uniform = [&](const char* name, int n) {
+    std::array<float, 2> v{};
+    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(static_cast<GLuint>(prog),
+                                                  gl::getUniformLoc("flatshading_lyuk", name).get(), v.data());
+    return n == 1 ? v[0] : v[1];
+  };
+  EXPECT_EQ(uniform("screencenter", 1), 100.0f);
+  EXPECT_EQ(uniform("screencenter", 2), 50.0f);
+  EXPECT_EQ(uniform("minalpha", 1), 0.0f);
+  EXPECT_EQ(uniform("radius1", 1), 12.5f);
+  EXPECT_FLOAT_EQ(uniform("radius2", 1), 13.75f);
+  EXPECT_NEAR(uniform("oneoverradiusdifference", 1), 0.8f, 1e-4f);
+  // The projection carries the copy's scale.
+  GLfloat proj[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, proj);
+  EXPECT_EQ(proj[0], 0.5f);
+  GLint depthFunc = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  EXPECT_EQ(depthFunc, GL_EQUAL);
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glDepthFunc(GL_LESS);
+  timeline::resetForTesting();
 }

@@ -115,6 +115,7 @@ TEST_F(SoundLayer, RefusesWhatItCannotPlay) {
   for (const auto& c : cases) {
     EXPECT_EQ(BASS_StreamCreateFile(0, c.path.c_str(), 0, 0, BASS_SAMPLE_LOOP), 0u) << c.path;
     EXPECT_EQ(BASS_ErrorGetCode(), c.error) << c.path;
+    EXPECT_FALSE(streamErrorText().empty()) << c.path;  // and a reason in words
   }
   EXPECT_EQ(BASS_StreamCreateFile(1, garbage.c_str(), 0, 0, 0), 0u);  // memory without a length
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
@@ -147,8 +148,7 @@ TEST(SoundDevices, CountedFromOneUntilTheFirstMissing) {
 // The ALSA player on ALSA's "null" output (no card needed): it runs its thread,
 // stays inside the track, freezes while paused and jumps on a seek.
 TEST(AlsaPlayer, RunsOnTheNullOutput) {
-  auto t = std::make_shared<Track>();
-  t->samples.assign(static_cast<size_t>(44100 * 2), 0);  // 1 s
+  auto t = Track::ofSamples(std::vector<int16_t>(44100 * 2, 0));  // 1 s
   auto p = makeAlsaPlayer(t, true, "null", 100, 10);
   if (!p) GTEST_SKIP() << "no ALSA null output";
   p->play();
@@ -166,4 +166,60 @@ TEST(AlsaPlayer, RunsOnTheNullOutput) {
   p->play();
   EXPECT_TRUE(p->playing());
   p.reset();  // the thread ends
+}
+
+#include <alsa/asoundlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+std::atomic<int> writesLeft{0};
+// Passes `writesLeft` writes on to the device, then answers as a vanished card does.
+long failingWrite(void* pcm, const int16_t* frames, unsigned long count) {
+  if (writesLeft.fetch_sub(1) > 0) return snd_pcm_writei(static_cast<snd_pcm_t*>(pcm), frames, count);
+  return -ENODEV;
+}
+}  // namespace
+
+// The device goes away while playing: one line on stderr, and the position goes on
+// from where it was on the monotonic clock, as the silent device's does.
+TEST(AlsaPlayer, ALostDeviceLeavesTheClockRunning) {
+  fakeNs = 1000;
+  setMonotonicClock(&fakeClock);
+  writesLeft = 3;
+  setPcmWrite(&failingWrite);
+  const int64_t len = 2 * 44100;
+  auto p = makeAlsaPlayer(Track::ofSamples(std::vector<int16_t>(static_cast<size_t>(len) * 2, 0)), true, "null",
+                          100, 10);
+  if (!p) {
+    setPcmWrite(nullptr);
+    setMonotonicClock(nullptr);
+    GTEST_SKIP() << "no ALSA null output";
+  }
+  testing::internal::CaptureStderr();
+  p->play();
+  for (int i = 0; i < 500 && !p->deviceLost(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(p->deviceLost());
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("sound device stopped working (No such device)"), std::string::npos) << err;
+
+  EXPECT_TRUE(p->playing());
+  const int64_t at = p->position();
+  fakeNs += 500000000;  // half a second later
+  EXPECT_EQ(p->position(), (at + 22050) % len);
+  fakeNs += 2000000000;  // a whole loop more: the same place
+  EXPECT_EQ(p->position(), (at + 22050) % len);
+  p->pause();
+  fakeNs += 1000000000;
+  EXPECT_EQ(p->position(), (at + 22050) % len);
+  p->seek(1000);
+  p->play();
+  fakeNs += 100000000;
+  EXPECT_EQ(p->position(), 1000 + 4410);
+  p.reset();
+  setPcmWrite(nullptr);
+  setMonotonicClock(nullptr);
 }

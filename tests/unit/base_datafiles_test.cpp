@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -86,6 +87,7 @@ TEST_F(InTempDir, ImagesDecodeOrFailWithFromRight) {
   EXPECT_EQ(g.width, 2);
   EXPECT_EQ(gl::files::loadImage_p(3, "g.pgm").components, 3);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   try {
     gl::files::loadImage("missing.png");
     FAIL();
@@ -94,4 +96,29 @@ TEST_F(InTempDir, ImagesDecodeOrFailWithFromRight) {
     EXPECT_NE(std::string(e.what()).find("fromRight"), std::string::npos);
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no "file not found" line
+  // One line on stderr names the picture and what was wrong.
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind(base::programName() + ": ./Data/missing.png: ", 0), 0u) << err;
+  EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Pictures decoded ahead on worker threads come out in list order; a broken one
+// fails when its turn comes, after the ones before it, naming its path and the reason.
+TEST_F(InTempDir, PicturesAheadKeepListOrder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    names.push_back("p" + std::to_string(i) + ".pgm");
+    std::ofstream("Data/" + names.back(), std::ios::binary) << "P5\n" << i + 1 << " 1\n255\n" << std::string(i + 1, 'x');
+  }
+  std::ofstream("Data/p7.pgm", std::ios::binary) << "not a picture";
+  testing::internal::CaptureStderr();
+  gl::files::PicturesAhead pictures(names);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(pictures.take(i).width, static_cast<int>(i) + 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // nothing said before its turn
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(pictures.take(7), base::Failure);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            base::programName() + ": ./Data/p7.pgm: cannot decode the picture: unknown image type\n");
+  EXPECT_EQ(pictures.take(11).width, 12);  // the rest is still there
 }

@@ -41,14 +41,14 @@ TEST(BubbleQuad, CoversTheOutlineSeenFromTheEye) {
   // from it: the ray from the eye through an edge passes the centre at r .. 1.5 r.
   const float D = 7.0f;
   for (const Bubble b : {Bubble{{2.0f, -1.5f, -1.0f}, 0.8f}, Bubble{{-3.0f, 2.0f, 1.5f}, 1.2f}}) {
-    const auto [lo, hi] = bubbles::quadEdges(b.center.x, b.radius, D - b.center.z);
+    const auto [lo, hi] = bubbles::quadEdges(b.first.x, b.second, D - b.first.z);
     for (float edge : {lo, hi}) {
       // Distance from the centre to the line through (0, 0, D) and (edge, cy, cz) in the
       // plane y = cy: | (e - 0, cz - D) x (cx - 0, cz - D) | / |(e, cz - D)|.
-      const double ex = edge, ez = b.center.z - D, cx = b.center.x;
+      const double ex = edge, ez = b.first.z - D, cx = b.first.x;
       const double dist = std::abs(ex * ez - ez * cx) / std::hypot(ex, ez);
-      EXPECT_GE(dist, b.radius * 0.9999) << b.center.x << " edge " << edge;
-      EXPECT_LE(dist, b.radius * 1.5) << b.center.x << " edge " << edge;
+      EXPECT_GE(dist, b.second * 0.9999) << b.first.x << " edge " << edge;
+      EXPECT_LE(dist, b.second * 1.5) << b.first.x << " edge " << edge;
     }
   }
 }

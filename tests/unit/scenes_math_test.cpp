@@ -8,7 +8,9 @@
 #include "math/color.hpp"
 #include "scenes/camera_mix.hpp"
 #include "scenes/director.hpp"
+#include "gl/pixel_format.hpp"
 #include "scenes/drums.hpp"
+#include "scenes/materials.hpp"
 #include "scenes/scene_math.hpp"
 
 using namespace scenes;
@@ -181,4 +183,18 @@ TEST(Director, FrameValues) {
   EXPECT_EQ(v.cb, hsl2rgb(0.0f + 0.0f * 1.0f, 1.0f, 0.5f));
   in.db = 24;  // beat 12: no accent, cb is the first colour
   EXPECT_EQ(frameValues(in).cb, c1);
+}
+
+TEST(Materials, LightAndTestColourBytes) {
+  auto bytes = [](Vec3 c) {
+    const gl::ByteTriple b = gl::toRawData(gl::rgb_u8, c);
+    return std::array<int, 3>{b.r, b.g, b.b};
+  };
+  EXPECT_EQ(bytes(light(Vec3{0, 0, 1})), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(bytes(light(Vec3{0, 0, 0.5f}))[0], 90);
+  EXPECT_EQ(bytes(light(Vec3{0, 0, 0.25f}))[0], 32);
+  EXPECT_EQ(bytes(light(Vec3{0.6f, 0.8f, 0})), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(bytes(light(Vec3{0, 0.6f, -0.8f}))[0], 0);
+  EXPECT_EQ(bytes(testCubeColour(Vec3{1, 0, 0})), (std::array<int, 3>{230, 128, 128}));
+  EXPECT_EQ(bytes(testCubeColour(Vec3{-1, 0, 0})), (std::array<int, 3>{26, 128, 128}));
 }

@@ -177,6 +177,32 @@ TEST(TimelineClipsFile, ReaderTable) {
   for (const auto& c : cases) EXPECT_EQ(read(c.text), c.expect) << "text: " << c.text;
 }
 
+TEST(TimelineClipsFile, ANoParseKnowsWhereAndWhy) {
+  struct Case {
+    std::string text, where;
+  } cases[] = {
+      {"", "1:1: expected fromList but found the end of the text"},
+      {"fromList [,]", "1:11: expected '(' but found ','"},
+      {"fromList [] x", "1:13: expected the end of the text but found 'x'"},
+      {withX("1.0"), "1:64: expected a whole number but found '1.0'"},
+      {"fromList [\n  (Clip {clip_interval = (0,10), clip_fx = 0, clip_x = 0,},\n  array (0,0) [])]",
+       "2:57: expected '}' but found ','"},
+      {"fromList [(Clip {clip_interval := (0,10)", "1:32: expected '=' but found ':='"},
+      {"fromList [(Clip {clip_interval = (0,10), clip_fx = 0, clip_x = 0},array (0,0) [(0,1.5)])] "
+       "dddddddddddddddddddddddddddddddddddddddd",
+       "1:91: expected the end of the text but found 'dddddddddddddddddddddddd...'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseClips(c.text);
+      ADD_FAILURE() << "parsed: " << c.text;
+    } catch (const ClipsNoParse& e) {
+      EXPECT_STREQ(e.what(), "Prelude.read: no parse");
+      EXPECT_EQ(e.where(), c.where) << c.text;
+    }
+  }
+}
+
 TEST(TimelineClipsFile, DeepParenthesesCostNoStack) {
   const std::string deep = std::string(200000, '(') + "7" + std::string(200000, ')');
   EXPECT_EQ(read(withX(deep)), "0,10,0,7:(0,0)[0=1.5]");

@@ -242,7 +242,11 @@ TEST_F(TimelineTest, LoadParsesAtTheFirstStep) {
   EXPECT_EQ(failureOf([&] { load(bad); }), "");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "loaded '" + bad + "'\n");
   EXPECT_EQ(calls, (std::vector<std::string>{"seek 0"}));
+  testing::internal::CaptureStderr();
   EXPECT_EQ(failureOf([] { advance(0); }), "Prelude.read: no parse");
+  // One line before the failure says where and why, naming the file.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            base::programName() + ": " + bad + ":1:40: expected ',' but found '}'\n");
 
   EXPECT_NE(failureOf([] { load("/nonexistent/dir/default.clips"); }), "");
   std::filesystem::remove(bad);
@@ -250,10 +254,17 @@ TEST_F(TimelineTest, LoadParsesAtTheFirstStep) {
 
 TEST_F(TimelineTest, AutoloadOnlyLoadsAnExistingFile) {
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   autoload("/nonexistent/default.clips");
   autoload(std::filesystem::temp_directory_path().string());
+  const std::string notices = testing::internal::GetCapturedStderr();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_TRUE(calls.empty());
+  // Nothing on standard output; one notice a missing file on standard error.
+  EXPECT_EQ(notices, base::programName() + ": no '/nonexistent/default.clips' here: no clips, every control value "
+                         "stays at zero\n" +
+                         base::programName() + ": no '" + std::filesystem::temp_directory_path().string() +
+                         "' here: no clips, every control value stays at zero\n");
 
   const std::string good = tempFile("good.clips", fileOf({entry(0, 100, 0, 3, constant(-0.5f))}));
   testing::internal::CaptureStdout();
