@@ -70,11 +70,12 @@ void modular_az_elejen(float x1, float y1, Vec4 c1, float x2, float y2, Vec4 c2)
   knots::modular_az_elejen(x1, y1, c1, x2, y2, c2);
 }
 void buborekok(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
-               std::span<const Bubble> bubbles) {
-  bubbles::buborekok(cubeMap, metal, lightPos, lightColour, bubbles);
+               std::span<const Bubble> list) {
+  bubbles::buborekok(cubeMap, metal, lightPos, lightColour, list);
 }
-void buborekok_fasz(GLuint cubeMap, Vec3 lightPos, Vec3 lightColour, std::span<const Bubble> bubbles) {
-  bubbles::buborekok_fasz(cubeMap, std::pair<int32_t, int32_t>{-1, -1}, lightPos, lightColour, bubbles);
+void buborekok_fasz(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
+                    std::span<const Bubble> list) {
+  bubbles::buborekok_fasz(cubeMap, metal, lightPos, lightColour, list);
 }
 void parallax(int32_t layers, float opacity) { bubbles::parallax(layers, opacity); }
 mesh::VtxAr vaMobius(float radius, float phase) { return blob::vaMobius(radius, phase); }
