@@ -1,5 +1,4 @@
-// The scene script's bindings to the layers below. Services whose layer has not been
-// built yet are seams that draw nothing.
+// The scene script's bindings to the layers below.
 #include "scenes/services.hpp"
 
 #include <string>
@@ -17,6 +16,7 @@
 #include "fx/lights.hpp"
 #include "fx/overlays.hpp"
 #include "knots/build.hpp"
+#include "knots/scenes.hpp"
 #include "knots/update.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
@@ -65,10 +65,10 @@ mesh::VtxAr vaModularTube(const Mat4& rotation, int32_t i, float radius) {
 }
 Mat4 rotmatrix4D(float a, float b, float c) { return knots::rotmatrix4D(a, b, c); }
 
-// ---- seams until the knot scenes and the bubble renderers land: nothing is drawn
-
-void cso_novekszik(GLuint) {}
-void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
+void cso_novekszik(GLuint cubeMap) { knots::cso_novekszik(cubeMap); }
+void modular_az_elejen(float x1, float y1, Vec4 c1, float x2, float y2, Vec4 c2) {
+  knots::modular_az_elejen(x1, y1, c1, x2, y2, c2);
+}
 void buborekok(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
                std::span<const Bubble> list) {
   bubbles::buborekok(cubeMap, metal, lightPos, lightColour, list);
