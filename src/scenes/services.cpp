@@ -1,5 +1,4 @@
-// The scene script's bindings to the layers below. Services whose layer has not been
-// built yet are seams that draw nothing.
+// The scene script's bindings to the layers below.
 #include "scenes/services.hpp"
 
 #include <string>
