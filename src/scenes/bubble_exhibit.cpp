@@ -54,10 +54,11 @@ void kiallas2(const Materials& m) {
   glDisable(GL_CULL_FACE);
   const BubbleFrame f = bubbleFrame(t, base::getRandomBufferF());
   const int32_t b = floorDiv(getDoubleBeat(), 2);
+  const std::pair<int32_t, int32_t> metal = bubi_tabla()[static_cast<std::size_t>(f.n)];
   if (b < 302)
-    buborekok(tex, bubi_tabla()[static_cast<std::size_t>(f.n)], f.lightPos, f.lightColour, f.bubbles);
+    buborekok(tex, metal, f.lightPos, f.lightColour, f.bubbles);
   else
-    buborekok_fasz(tex, f.lightPos, f.lightColour, f.bubbles);
+    buborekok_fasz(tex, metal, f.lightPos, f.lightColour, f.bubbles);  // ignores the metal pair
 }
 
 }  // namespace scenes

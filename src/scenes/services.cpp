@@ -1,11 +1,11 @@
-// The scene script's bindings to the layers below. Services whose layer has not been
-// built yet are seams that draw nothing.
+// The scene script's bindings to the layers below.
 #include "scenes/services.hpp"
 
 #include <string>
 
 #include "base/clock.hpp"
 #include "blob/mobius.hpp"
+#include "bubbles/bubbles.hpp"
 #include "bubbles/parallax.hpp"
 #include "fractal/fractal.hpp"
 #include "fx/background.hpp"
@@ -16,6 +16,7 @@
 #include "fx/lights.hpp"
 #include "fx/overlays.hpp"
 #include "knots/build.hpp"
+#include "knots/scenes.hpp"
 #include "knots/update.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
@@ -64,12 +65,18 @@ mesh::VtxAr vaModularTube(const Mat4& rotation, int32_t i, float radius) {
 }
 Mat4 rotmatrix4D(float a, float b, float c) { return knots::rotmatrix4D(a, b, c); }
 
-// ---- seams until the knot scenes and the bubble renderers land: nothing is drawn
-
-void cso_novekszik(GLuint) {}
-void modular_az_elejen(float, float, Vec4, float, float, Vec4) {}
-void buborekok(GLuint, std::pair<int32_t, int32_t>, Vec3, Vec3, std::span<const Bubble>) {}
-void buborekok_fasz(GLuint, Vec3, Vec3, std::span<const Bubble>) {}
+void cso_novekszik(GLuint cubeMap) { knots::cso_novekszik(cubeMap); }
+void modular_az_elejen(float x1, float y1, Vec4 c1, float x2, float y2, Vec4 c2) {
+  knots::modular_az_elejen(x1, y1, c1, x2, y2, c2);
+}
+void buborekok(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
+               std::span<const Bubble> list) {
+  bubbles::buborekok(cubeMap, metal, lightPos, lightColour, list);
+}
+void buborekok_fasz(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
+                    std::span<const Bubble> list) {
+  bubbles::buborekok_fasz(cubeMap, metal, lightPos, lightColour, list);
+}
 void parallax(int32_t layers, float opacity) { bubbles::parallax(layers, opacity); }
 mesh::VtxAr vaMobius(float radius, float phase) { return blob::vaMobius(radius, phase); }
 

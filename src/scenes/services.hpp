@@ -73,7 +73,8 @@ void modular_az_elejen(float x1, float y1, Vec4 c1, float x2, float y2, Vec4 c2)
 using Bubble = std::pair<Vec3, float>;
 void buborekok(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
                std::span<const Bubble> bubbles);
-void buborekok_fasz(GLuint cubeMap, Vec3 lightPos, Vec3 lightColour, std::span<const Bubble> bubbles);
+void buborekok_fasz(GLuint cubeMap, std::pair<int32_t, int32_t> metal, Vec3 lightPos, Vec3 lightColour,
+                    std::span<const Bubble> bubbles);
 void parallax(int32_t layers, float opacity);
 mesh::VtxAr vaMobius(float radius, float phase);
 

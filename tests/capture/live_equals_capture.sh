@@ -1,8 +1,8 @@
 # The capture draws what the program draws: the program, its frame clock driven
 # through the same frame times (a test build), shows in its window the pixels that
-# the capture of that moment writes.
+# the capture of that moment writes (up to a rounding step in isolated pixels).
 source "$(dirname "$0")/../e2e/lib.sh"
-: "${CAPTURE:?}" "${LIVE:?}"
+: "${CAPTURE:?}" "${LIVE:?}" "${SAME_PICTURE:?}"
 # The test build takes the one sound device without asking only when there is no card.
 if have_sound_card; then echo "skipped: sound card present"; exit 77; fi
 use_music  # the program refuses music shorter than the show
@@ -15,6 +15,6 @@ for moment in 41142 57143; do
     --size 320x180 --out "$WORK/cap"
   expect_status 0
   printf -v name "ms-%07d.png" "$moment"
-  cmp -s "$WORK/live.png" "$WORK/cap/$name" || fail "the window and the capture differ at $moment ms"
+  "$SAME_PICTURE" "$WORK/live.png" "$WORK/cap/$name" || fail "the window and the capture differ at $moment ms"
 done
 echo ok

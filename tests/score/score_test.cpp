@@ -61,6 +61,11 @@ TEST(Score, SpansAndSlotsByName) {
   EXPECT_EQ(one("0 .. end eleje:szin2[3] const 1").end, 260571);
   EXPECT_EQ(one("0 .. 1 fraktal:#7 const 1").slot, 7);
   EXPECT_EQ(one("0 .. 1 modular:thickness const 1").group, 1);
+  // A repeated span: 8 .. 12, 72 .. 76, 136 .. 140 (the next would start at 200).
+  auto r = compile("8 .. 12 each 64 until 200  eleje:\"szor gyakorisag\" flash 1\n", "t");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[2].start, score::beatMs(136));
+  EXPECT_EQ(r[2].end, score::beatMs(140));
   // A section's span stands for "all"; a comment runs to the end of the line.
   auto s = compile("[kiallas1: 176 .. 208]   # the first exhibit\nall global:camera.fov const -0.5 # narrow\n", "t");
   ASSERT_EQ(s.size(), 1u);
@@ -131,6 +136,8 @@ TEST(Score, FaultsNameTheirLine) {
       {"0 .. 8", "names no slot"},
       {"[broken: 8 .. 4]", "must run forwards"},
       {"0 .. 8 global:custom.1 const 2", "the same span and slot as line 1"},
+      {"0 .. 4 each 2 until 9 global:custom.2 const 1", "at least the span's length"},
+      {"0 .. 4 each 8 global:custom.2 const 1", "goes on with 'until C'"},
   };
   for (const auto& [line, words] : cases) {
     const std::string e = faultOf("0 .. 8 global:custom.1 const 1\n" + line + "\n");

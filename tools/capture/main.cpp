@@ -88,8 +88,12 @@ double wallMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The framebuffer object every frame is drawn into.
+// The framebuffer object every frame is drawn into; its depth buffer has the bits
+// of the window's, so that depth tests decide as they do on screen.
 void makeFramebuffer(int w, int h) {
+  GLint depthBits = 0, stencilBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   GLuint fbo = 0, color = 0, depth = 0;
   GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo);
   GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo);
@@ -100,9 +104,14 @@ void makeFramebuffer(int w, int h) {
   (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
   GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(1, &depth);
   GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)(GL_RENDERBUFFER, depth);
-  GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  const bool stencil = stencilBits > 0;
+  const GLenum depthFormat = stencil           ? GL_DEPTH24_STENCIL8
+                             : depthBits >= 32 ? GL_DEPTH_COMPONENT32
+                             : depthBits >= 24 ? GL_DEPTH_COMPONENT24
+                                               : GL_DEPTH_COMPONENT16;
+  GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)(GL_RENDERBUFFER, depthFormat, w, h);
   GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)
-  (GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  (GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   const GLenum status = GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE)
     throw Fault{"the " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer is incomplete (status 0x" +

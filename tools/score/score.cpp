@@ -283,15 +283,30 @@ std::vector<CompiledClip> compile(const std::string& text, const std::string& fi
       continue;
     }
     Span span;
-    const size_t used = spanAt(t, sectionHasSpan ? &section : nullptr, span, at);
+    size_t used = spanAt(t, sectionHasSpan ? &section : nullptr, span, at);
     if (!(span.from < span.to)) at.fail("the span must run forwards (A .. B with A < B)");
+    // "each P until C": the span again every P beats while it starts before beat C.
+    double each = 0, until = span.from;
+    if (used < t.size() && t[used] == "each") {
+      each = numberAt(t, used + 1, "'each' (beats between repeats)", at);
+      if (!(each >= span.to - span.from)) at.fail("'each' must be at least the span's length");
+      if (used + 3 >= t.size() || t[used + 2] != "until") at.fail("'each P' goes on with 'until C'");
+      until = beatAt(t[used + 3], at);
+      used += 4;
+    }
     if (used >= t.size()) at.fail("the clip names no slot");
     const auto [g, x] = slotAt(t[used], at);
-    CompiledClip c{beatMs(span.from), beatMs(span.to), g, x, shapeAt(t, used + 1, span, at), number};
-    const auto key = std::tuple{c.start, c.end, c.group, c.slot};
-    if (auto it = clips.find(key); it != clips.end())
-      at.fail("the same span and slot as line " + std::to_string(it->second.line));
-    clips.emplace(key, c);
+    for (int k = 0;; ++k) {
+      const Span sk{span.from + k * each, span.to + k * each};
+      if (k > 0 && !(sk.from < until)) break;
+      if (sk.to > 600) at.fail("a repeat runs past beat 600");
+      CompiledClip c{beatMs(sk.from), beatMs(sk.to), g, x, shapeAt(t, used + 1, sk, at), number};
+      const auto key = std::tuple{c.start, c.end, c.group, c.slot};
+      if (auto it = clips.find(key); it != clips.end())
+        at.fail("the same span and slot as line " + std::to_string(it->second.line));
+      clips.emplace(key, c);
+      if (each == 0) break;
+    }
   }
   std::vector<CompiledClip> out;
   for (auto& [k, c] : clips) out.push_back(c);

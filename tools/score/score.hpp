@@ -12,7 +12,8 @@
 //   0 .. end   fraktal:#7              const 1
 //
 // Times: beats as decimals (64, 64.5) or fractions (129/2), "end" for beat 456, the
-// end of the show. A span "A .. B" lives from beat A up to (not including) beat B.
+// end of the show. A span "A .. B" lives from beat A up to (not including) beat B;
+// "A .. B each P until C" repeats it every P beats while it starts before beat C.
 // Slots: group ":" name, the name bare or in double quotes; a name that several
 // slots share takes "[k]" for its k-th slot counted from 0; "#n" is slot n itself.
 // Groups: global, modular, fraktal, eleje.
