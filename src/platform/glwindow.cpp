@@ -1,6 +1,8 @@
 #include "platform/glwindow.hpp"
 
 #include <GL/freeglut.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -83,6 +85,20 @@ std::string glString(GLenum name) {
 }
 }  // namespace
 
+// The GL driver that the window's context loaded stays loaded until the process
+// ends: nothing is released at the end, and the driver's threads and memory must
+// not lose their code (or their owner's name) while the process goes down.
+void keepGLDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+          dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 bool npotSupported() { return npotCell.read().value_or(false); }
 bool multisampleSupported() { return multisampleCell.read().value_or(false); }
 
@@ -107,6 +123,7 @@ std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const
     glutInitWindowSize(w, h);
     setWindowResolution(w, h);
     int win = glutCreateWindow(title.c_str());
+    keepGLDriverLoaded();
     rememberWindow(win, title);
     glDrawBuffer(GL_BACK);
     if (!size) glutFullScreen();

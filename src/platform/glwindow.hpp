@@ -22,6 +22,10 @@ std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const
 // The end of every frame: requests the next redisplay and swaps the buffers.
 void endFrame();
 
+// Keeps the GL driver that the current context loaded in memory until the process
+// ends (initGL does this for its window; so does anything else that makes a context).
+void keepGLDriverLoaded();
+
 bool npotSupported();
 bool multisampleSupported();
 

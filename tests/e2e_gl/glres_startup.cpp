@@ -13,6 +13,7 @@
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "base/failure.hpp"
+#include "platform/glwindow.hpp"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--make-png") {  // a 3 x 2 RGB picture for the runs
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(64, 64);
   glutCreateWindow("glres startup");
+  platform::keepGLDriverLoaded();
   glutHideWindow();
   const std::vector<std::string> textures(argv + 1, argv + argc);
   base::runGuarded([&] {

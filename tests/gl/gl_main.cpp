@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window.hpp"
+#include "platform/glwindow.hpp"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
   glutInitWindowSize(256, 256);
   glutCreateWindow("gl tests");
+  platform::keepGLDriverLoaded();
   glutHideWindow();
   platform::setWindowResolution(256, 256);
   return RUN_ALL_TESTS();

@@ -496,7 +496,8 @@ TEST_F(Fractal, BadCallsChangeNothing) {
   const mesh::VtxAr before = kockafraktal1(true, 0.0f, 3, kParams);
   const std::vector<std::byte> bytes = bytesOf(before);
   std::vector<std::vector<std::byte>> templateBytes;
-  for (const mesh::VtxAr& t : *elements().read()) templateBytes.push_back(bytesOf(t));
+  const auto templates = elements().read();  // the range-for must not outlive the read
+  for (const mesh::VtxAr& t : *templates) templateBytes.push_back(bytesOf(t));
   const std::vector<float> six(6, 0.5f), eight(8, 0.5f), changed = {0, 0, 0, 0, 0, 0, 1};
   const std::string patterns =
       "Effects/Fraktalkocka:(381,0)-(435,49): Non-exhaustive patterns in function kockafraktal1";
