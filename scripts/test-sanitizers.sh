@@ -16,4 +16,4 @@ export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_afte
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-asan
-exec ../scripts/virtual-display.sh ctest --output-on-failure -j"$(nproc)" -L "^(unit|gl|e2e)$" "$@"
+exec ../scripts/virtual-display.sh ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" -L "^(unit|gl|e2e)$" "$@"

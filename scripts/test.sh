@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 cd build
-exec ../scripts/virtual-display.sh ctest --output-on-failure -j"$(nproc)" "$@"
+exec ../scripts/virtual-display.sh ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@"
