@@ -37,7 +37,11 @@ std::array<float, 9> flatCameraValues(const std::array<float, 9>& slots7to15);
 std::array<float, 9> turningCameraValues(const std::array<float, 8>& slots8to15);
 
 // The rectangle in the plane z = cz of the centre that covers the sphere's outline as
-// seen from (0, 0, D); corners (lo_x, lo_y), (hi_x, lo_y), (hi_x, hi_y), (lo_x, hi_y).
+// seen from (0, 0, D); corners (lo_x, lo_y), (hi_x, lo_y), (hi_x, hi_y), (lo_x, hi_y),
+// or, where that order would run clockwise seen from the eye (centre x and y of opposite
+// signs), the same corners the other way round: (lo_x, lo_y), (lo_x, hi_y), (hi_x, hi_y),
+// (hi_x, lo_y). Every bubble thus faces the eye, and the kaleidoscope's mirror-matched
+// culling keeps it in all four panes.
 // No guard against r = 0 or D - cz = +-r: such values give infinities as they are.
 struct BubbleQuad {
   std::array<Vec3, 4> corners;

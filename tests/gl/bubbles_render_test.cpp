@@ -116,27 +116,36 @@ TEST_F(Bubbles, MetalPairPicksTheProgramByIndex) {
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
-TEST_F(Bubbles, KaleidoscopeMirrorsSameSignBubblesAndDropsTheOthers) {
+TEST_F(Bubbles, KaleidoscopeMirrorsEveryBubbleIntoFourPanes) {
   bubbles_test::Offscreen fb;
   ASSERT_TRUE(fb.complete());
-  // Centre x and y of the same sign, straddling both axes: it reaches the top-left pane.
+  // Centre x and y of the same sign and of opposite signs, each straddling both axes so
+  // that it reaches the top-left pane: both appear mirrored in all four panes (the quad
+  // faces the eye whatever the signs, so the mirror-matched culling keeps it).
+  for (const Bubble& b : {Bubble{{0.3f, 0.4f, 0}, 1.0f}, Bubble{{-0.3f, 0.4f, 0}, 1.0f}}) {
+    glDisable(GL_SCISSOR_TEST);
+    clearTo(kBg, kBg, kBg);
+    const std::array<Bubble, 1> one{b};
+    bubbles::buborekok_fasz(cube_, Pair{0, 0}, kLight, kColour, std::span<const Bubble>(one));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDisable(GL_SCISSOR_TEST);
+    const Picture pic = readPicture();
+    int changed = 0, asymmetric = 0;
+    for (int y = 0; y < kSize; y += 2)
+      for (int x = 0; x < kSize; x += 2) {
+        const int g = grey(pic, x, y);
+        changed += g != kBgByte;
+        asymmetric += std::abs(g - grey(pic, kSize - 1 - x, y)) > 8;
+        asymmetric += std::abs(g - grey(pic, x, kSize - 1 - y)) > 8;
+      }
+    EXPECT_GT(changed, 400) << b.first.x;
+    EXPECT_LT(asymmetric, changed / 50) << "four mirrored panes, centre x " << b.first.x;
+  }
+  // State left behind: blending off, culling on with the last pane's choice, depth test
+  // on, the scissor test on with the bottom-right box.
   clearTo(kBg, kBg, kBg);
   const std::array<Bubble, 1> same{Bubble{{0.3f, 0.4f, 0}, 1.0f}};
   bubbles::buborekok_fasz(cube_, Pair{0, 0}, kLight, kColour, std::span<const Bubble>(same));
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  const Picture pic = readPicture();
-  int changed = 0, asymmetric = 0;
-  for (int y = 0; y < kSize; y += 2)
-    for (int x = 0; x < kSize; x += 2) {
-      const int g = grey(pic, x, y);
-      changed += g != kBgByte;
-      asymmetric += std::abs(g - grey(pic, kSize - 1 - x, y)) > 8;
-      asymmetric += std::abs(g - grey(pic, x, kSize - 1 - y)) > 8;
-    }
-  EXPECT_GT(changed, 400);
-  EXPECT_LT(asymmetric, changed / 50) << "four mirrored panes";
-  // State left behind: blending off, culling on with the last pane's choice, depth test
-  // on, the scissor test on with the bottom-right box.
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
   GLint cull = 0, box[4] = {};
@@ -146,16 +155,6 @@ TEST_F(Bubbles, KaleidoscopeMirrorsSameSignBubblesAndDropsTheOthers) {
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
   EXPECT_EQ((std::array<GLint, 4>{box[0], box[1], box[2], box[3]}), (std::array<GLint, 4>{128, 0, 128, 128}));
-
-  // Opposite signs: culled in every pane.
-  glDisable(GL_SCISSOR_TEST);
-  clearTo(kBg, kBg, kBg);
-  const std::array<Bubble, 1> opposite{Bubble{{-0.3f, 0.4f, 0}, 1.0f}};
-  bubbles::buborekok_fasz(cube_, Pair{0, 0}, kLight, kColour, std::span<const Bubble>(opposite));
-  glDisable(GL_SCISSOR_TEST);
-  const Picture none = readPicture();
-  for (int y = 0; y < kSize; y += 4)
-    for (int x = 0; x < kSize; x += 4) ASSERT_EQ(grey(none, x, y), kBgByte) << x << "," << y;
 }
 
 TEST_F(Bubbles, PrePassesRunLargestScaleFirstAndOpenTheColourMaskAfter) {

@@ -37,10 +37,26 @@ TEST(BubbleQuad, CoversTheOutlineSeenFromTheEye) {
   const std::array<Vec3, 4> want{Vec3{0, 0, 0}, Vec3{2.5f, 0, 0}, Vec3{2.5f, 2.5f, 0}, Vec3{0, 2.5f, 0}};
   EXPECT_EQ(q.corners, want);
 
+  // Every quad runs counter-clockwise seen from the eye, whatever the signs of the centre:
+  // opposite signs walk the same corners the other way round.
+  const auto ccw = [](const bubbles::BubbleQuad& k) {
+    float a = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 p = k.corners[i], n = k.corners[(i + 1) % 4];
+      a += p.x * n.y - n.x * p.y;
+    }
+    return a > 0;
+  };
+  for (const Vec3 c : {Vec3{1, 1, 0}, Vec3{-1, 1, 0}, Vec3{1, -1, 0}, Vec3{-1, -1, 0}, Vec3{0.3f, -0.2f, 1}})
+    EXPECT_TRUE(ccw(bubbles::bubbleQuad(5.0f, c, 1.0f))) << c.x << "," << c.y;
+  const auto flipped = bubbles::bubbleQuad(5.0f, Vec3{-1, 1, 0}, 1.0f);
+  const std::array<Vec3, 4> wantFlipped{Vec3{0, 0, 0}, Vec3{0, 2.5f, 0}, Vec3{-2.5f, 2.5f, 0}, Vec3{-2.5f, 0, 0}};
+  EXPECT_EQ(flipped.corners, wantFlipped);
+
   // Seen from the eye, no edge of the quad cuts the sphere's outline, and none lies far
   // from it: the ray from the eye through an edge passes the centre at r .. 1.5 r.
   const float D = 7.0f;
-  for (const Bubble b : {Bubble{{2.0f, -1.5f, -1.0f}, 0.8f}, Bubble{{-3.0f, 2.0f, 1.5f}, 1.2f}}) {
+  for (const Bubble& b : {Bubble{{2.0f, -1.5f, -1.0f}, 0.8f}, Bubble{{-3.0f, 2.0f, 1.5f}, 1.2f}}) {
     const auto [lo, hi] = bubbles::quadEdges(b.first.x, b.second, D - b.first.z);
     for (float edge : {lo, hi}) {
       // Distance from the centre to the line through (0, 0, D) and (edge, cy, cz) in the
