@@ -54,6 +54,21 @@ Stream* find(State& s, DWORD h) {
   auto it = s.streams.find(h);
   return it == s.streams.end() ? nullptr : &it->second;
 }
+
+// framesOf(stream) of the handle's stream in bytes; -1 with BASS_ERROR_HANDLE when there
+// is no such stream.
+template <class FramesOf>
+QWORD streamBytes(DWORD handle, FramesOf framesOf) {
+  State& s = st();
+  std::lock_guard<std::mutex> g(s.m);
+  Stream* str = find(s, handle);
+  if (!str) {
+    fail(BASS_ERROR_HANDLE);
+    return static_cast<QWORD>(-1);
+  }
+  ok();
+  return static_cast<QWORD>(framesOf(*str)) * kBytesPerFrame;
+}
 }  // namespace
 
 DWORD BASS_GetVersion() { return BASSVERSION_WORD; }
@@ -201,15 +216,7 @@ double BASS_ChannelBytes2Seconds(DWORD handle, QWORD bytes) {
 }
 
 QWORD BASS_ChannelGetLength(DWORD handle) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) {
-    fail(BASS_ERROR_HANDLE);
-    return static_cast<QWORD>(-1);
-  }
-  ok();
-  return static_cast<QWORD>(str->track->frames()) * kBytesPerFrame;
+  return streamBytes(handle, [](const Stream& str) { return str.track->frames(); });
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD bytes) {
@@ -224,15 +231,7 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD bytes) {
 }
 
 QWORD BASS_ChannelGetPosition(DWORD handle) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) {
-    fail(BASS_ERROR_HANDLE);
-    return static_cast<QWORD>(-1);
-  }
-  ok();
-  return static_cast<QWORD>(str->player->position()) * kBytesPerFrame;
+  return streamBytes(handle, [](const Stream& str) { return str.player->position(); });
 }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {

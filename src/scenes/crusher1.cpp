@@ -41,7 +41,6 @@ Zuzda1Choice zuzda1Choice(int32_t b) {
   return c;
 }
 
-namespace {
 void runKaleido(Kaleido k, const PaneScene& pane) {
   switch (k) {
     case Kaleido::Plain: nocaleidoscope(pane); break;
@@ -50,7 +49,6 @@ void runKaleido(Kaleido k, const PaneScene& pane) {
     case Kaleido::Vert: caleidoscope2vert(pane); break;
   }
 }
-}  // namespace
 
 void zuzda1(const Materials& m) {
   const int32_t b = floorDiv(getDoubleBeat(), 2);

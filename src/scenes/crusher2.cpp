@@ -71,15 +71,6 @@ HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i
 }
 
 namespace {
-void runKaleido(Kaleido k, const PaneScene& pane) {
-  switch (k) {
-    case Kaleido::Plain: nocaleidoscope(pane); break;
-    case Kaleido::Four: caleidoscope4(pane); break;
-    case Kaleido::Horiz: caleidoscope2horiz(pane); break;
-    case Kaleido::Vert: caleidoscope2vert(pane); break;
-  }
-}
-
 const std::string kScreencenter = "screencenter", kMinalpha = "minalpha", kRadius1 = "radius1",
                   kRadius2 = "radius2", kOneOver = "oneoverradiusdifference";
 }  // namespace
