@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     }
   }
   int faults = 0;
+  // The closest calls, printed at the end so a change of the score shows its margins.
+  double maxShare = 0, minDiff = 1e9, minRise = 1e9;
+  int maxShareBeat = -1, minDiffBeat = -1, minRiseBeat = -1;
   auto sceneOf = [](int b) { return scenes::sceneAt(b); };
   for (int b = 0; b < kBeats; ++b) {
     const auto s = sceneOf(b);
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     const bool fading = s == scenes::Scene::EndTitle && b >= 452;
     if (!fading) {
       const double share = dominantShare(f);
+      if (share > maxShare) maxShare = share, maxShareBeat = b;
       if (share > 0.97) {
         std::printf("beat %d (%s): nearly one colour (%.1f%% of the pixels)\n", b, name.c_str(), 100 * share);
         ++faults;
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
     }
     if (b > 0 && sceneOf(b - 1) == s) {
       const double d = meanAbsDiff(frames[static_cast<size_t>(b - 1)], f);
+      if (d < minDiff) minDiff = d, minDiffBeat = b;
       if (d < 1.0) {
         std::printf("beat %d (%s): the same picture as beat %d (mean difference %.2f)\n", b, name.c_str(), b - 1, d);
         ++faults;
@@ -100,11 +105,15 @@ int main(int argc, char** argv) {
     const int b = static_cast<int>(c);
     if (b < 1 || b >= kBeats) continue;
     const double before = meanLuma(frames[static_cast<size_t>(b - 1)]), at = meanLuma(frames[static_cast<size_t>(b)]);
+    if (at - before < minRise) minRise = at - before, minRiseBeat = b;
     if (!(at > before)) {
       std::printf("beat %d (crash): mean brightness %.1f, not above %.1f one beat before\n", b, at, before);
       ++faults;
     }
   }
+  std::printf("largest one-colour share %.1f%% (beat %d, limit 97%%); smallest change between beats %.2f (beat %d, "
+              "limit 1); smallest brightening at a crash %.1f (beat %d, limit 0)\n",
+              100 * maxShare, maxShareBeat, minDiff, minDiffBeat, minRise, minRiseBeat);
   std::printf("%d findings\n", faults);
   return faults ? 1 : 0;
 }
