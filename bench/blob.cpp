@@ -2,40 +2,19 @@
 // buffer and the array over it. Reports the heap allocations per call (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_counter.hpp"
 #include "blob/mobius.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every allocation of the process goes through this counting pair (malloc/free below).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 static void BM_vaMobius(benchmark::State& state) {
   blob::vaMobius(10.0f, 0.0f);  // builds the strip and the buffers once
   float phase = 0.0f;
-  const long before = gAllocations.load();
+  const long before = bench::allocations();
   for (auto _ : state) {
     mesh::VtxAr va = blob::vaMobius(10.0f, phase);
     benchmark::DoNotOptimize(va.bytes());
     phase += 0.01f;
   }
-  const long allocations = gAllocations.load() - before;
+  const long allocations = bench::allocations() - before;
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   if (allocations != 0) state.SkipWithError("vaMobius allocated on the heap");

@@ -12,11 +12,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
+#include "alloc_counter.hpp"
 #include "base/clock.hpp"
 #include "bubbles/bubbles.hpp"
 #include "bubbles/geometry.hpp"
@@ -24,25 +23,8 @@
 #include "gl/cube_map.hpp"
 #include "gl/shaders.hpp"
 #include "gl/view.hpp"
+#include "hidden_window.hpp"
 #include "timeline/engine.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every allocation of the process goes through this counting pair (malloc/free below).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,7 +45,7 @@ void BM_BubbleFrameValues(benchmark::State& state) {
   int frame = 0;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     const auto list = sceneBubbles(frame);
     const float D = bubbles::eyeDistance(0.01f * static_cast<float>(frame % 50));
     const Vec4 colour4 = bubbles::bubbleColour(Vec3{0.3f, 0.6f, 0.9f});
@@ -84,7 +66,7 @@ void BM_BubbleFrameValues(benchmark::State& state) {
       auto l = bubbles::parallaxLayer(f, i, 0.8f);
       benchmark::DoNotOptimize(l);
     }
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     ++frame;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
@@ -96,15 +78,7 @@ bool glReady() {
   if (ready == 0) {
     ready = -1;
     if (std::getenv("DISPLAY")) {
-      int argc = 1;
-      char name[] = "bench_bubbles";
-      char* argv[] = {name, nullptr};
-      glutInit(&argc, argv);
-      glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
-      glutInitWindowSize(640, 360);
-      glutCreateWindow("bench");
-      glutHideWindow();
-      gl::setWindowResolution(640, 360);
+      bench::openHiddenWindow("bench_bubbles", 640, 360);
       const gl::ProgramDefs defs = gl::programDefsOf({"buborek", "buborek_metal"});
       // The shader files are read relative to the working directory.
       if (chdir(DEMO_SOURCE_DIR) == 0) {
@@ -128,14 +102,14 @@ void BM_BubbleFrameGL(benchmark::State& state) {
   int frame = 0;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     const auto list = sceneBubbles(frame);
     const std::pair<int64_t, int64_t> metal{frame % 12, (frame * 7) % 12};
     const Vec3 light{1.0f, 2.0f, 3.0f}, colour{0.3f, 0.6f, 0.9f};
     bubbles::buborekok(cube, metal, light, colour, std::span<const Bubble>(list));
     bubbles::buborekok_fasz(cube, metal, light, colour, std::span<const Bubble>(list));
     glDisable(GL_SCISSOR_TEST);
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     if (frame % 64 == 63) glFinish();  // keep the driver's queue short
     ++frame;
   }

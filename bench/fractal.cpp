@@ -4,29 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "alloc_counter.hpp"
 #include "fractal/fractal.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every allocation of the process goes through this counting pair (malloc/free below).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -40,9 +20,9 @@ void BM_FractalFrame(benchmark::State& state) {
     params[0] += 0.001f;
     params[2] -= 0.0007f;
     t += 1.0f / 60.0f;
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     const mesh::VtxAr va = fractal::kockafraktal1(true, t, 3, params);
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     benchmark::DoNotOptimize(va.bytes());
     benchmark::ClobberMemory();
   }

@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "base/clock.hpp"
 #include "base/random.hpp"
 #include "fx/lights.hpp"
@@ -21,25 +20,9 @@
 #include "gl/image.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
+#include "hidden_window.hpp"
 #include "platform/window.hpp"
 #include "timeline/engine.hpp"
-
-// Every heap allocation of the process is counted. (The replaced operators pair malloc
-// with free; the compiler's pairing check does not see that.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -60,17 +43,9 @@ bool glReady() {
   state = -1;
   if (!std::getenv("DISPLAY")) return false;
   prepareState();
-  int argc = 1;
-  char name[] = "bench_fx";
-  char* argv[] = {name, nullptr};
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
   // A tiny window: the software rasteriser of a display-less machine would otherwise
   // dominate the time of the full-window layers.
-  glutInitWindowSize(64, 36);
-  glutCreateWindow("bench");
-  glutHideWindow();
-  platform::setWindowResolution(64, 36);
+  bench::openHiddenWindow("bench_fx", 64, 36);
   // The two atlases as plain textures, the programs from our shader folder.
   static std::vector<uint8_t> white(64 * 64, 255);
   const gl::Image img = gl::newImage(white.data(), {}, 64, 64, 1);
@@ -99,7 +74,7 @@ void BM_OverlayChainCompute(benchmark::State& state) {
   for (auto _ : state) {
     const float t = frameTime(frame++);
     const int32_t T = static_cast<int32_t>(t);
-    if (frame == 100) before = allocations.load();
+    if (frame == 100) before = bench::allocations();
     benchmark::DoNotOptimize(fx::spriteLayer(half5, 123, T, 16.0f / 9.0f));
     benchmark::DoNotOptimize(fx::spriteLayer(half5, 275, T, 16.0f / 9.0f));
     fx::updateStripes(stripes, true, half4, t);
@@ -108,7 +83,7 @@ void BM_OverlayChainCompute(benchmark::State& state) {
     benchmark::DoNotOptimize(fx::noiseFlash(zero2, t));
     benchmark::DoNotOptimize(fx::whiteFlashIntensity(half2, t));
   }
-  if (frame > 100) allocs = allocations.load() - before;
+  if (frame > 100) allocs = bench::allocations() - before;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
   state.counters["stripes"] = static_cast<double>(stripes.size());
 }
@@ -124,7 +99,7 @@ void BM_OverlayChainGL(benchmark::State& state) {
   long frame = 0, before = 0;
   for (auto _ : state) {
     base::setMilisecs(frameTime(frame++));
-    if (frame == 100) before = allocations.load();
+    if (frame == 100) before = bench::allocations();
     fx::sokpacak();
     fx::csikok();
     fx::noiznemvillanas();
@@ -132,7 +107,7 @@ void BM_OverlayChainGL(benchmark::State& state) {
     fx::villan_p(fx::blendWhiten, 0.1f);
   }
   glFinish();
-  const long allocs = frame > 100 ? allocations.load() - before : 0;
+  const long allocs = frame > 100 ? bench::allocations() - before : 0;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
 }
 BENCHMARK(BM_OverlayChainGL);
@@ -168,13 +143,13 @@ void BM_LightDrivers(benchmark::State& state) {
   const Mat4 cam = m4_rotate(0.3f, vecy);
   long frame = 0, before = 0;
   for (auto _ : state) {
-    if (++frame == 100) before = allocations.load();
+    if (++frame == 100) before = bench::allocations();
     fx::flatshading_sh("flatshading", false, cam, {-1, 1, 1}, {0, 0, 1}, {1, 1, 1}, 1.0f);
     fx::flatshading_ppp("flatshading", false, cam, {1, 0, 0}, {1, 1, 1}, 0.5f, {0, 1, 0}, {1, 1, 1}, 0.5f);
     fx::refmap_p("refmap", false, cam, {0, 0, 4}, 0);
   }
   glFinish();
-  const long allocs = frame > 100 ? allocations.load() - before : 0;
+  const long allocs = frame > 100 ? bench::allocations() - before : 0;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
 }
 BENCHMARK(BM_LightDrivers);

@@ -16,6 +16,7 @@
 #include "audio/track.hpp"
 #include "host/bass_binding.hpp"
 #include "base/clock.hpp"
+#include "hidden_window.hpp"
 #include "host/music.hpp"
 #include "platform/window.hpp"
 
@@ -27,15 +28,7 @@ bool glReady() {
     if (!std::getenv("DISPLAY")) {
       state = -1;
     } else {
-      int argc = 1;
-      char name[] = "bench_host";
-      char* argv[] = {name, nullptr};
-      glutInit(&argc, argv);
-      glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
-      glutInitWindowSize(640, 480);
-      glutCreateWindow("bench");
-      glutHideWindow();
-      platform::setWindowResolution(640, 480);
+      bench::openHiddenWindow("bench_host", 640, 480);
       state = 1;
     }
   }

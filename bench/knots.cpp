@@ -4,31 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <sstream>
 
+#include "alloc_counter.hpp"
 #include "knots/build.hpp"
 #include "knots/update.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every allocation of the process goes through this counting pair (malloc/free below).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,9 +29,9 @@ void BM_LargestKnotUpdate(benchmark::State& state) {
   float a = 0.0f;
   for (auto _ : state) {
     a += 0.01f;
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     const mesh::VtxAr va = knots::vaModular(knots::rotmatrix4D(a, 0.5f * a, -0.3f * a), k, 0.05f);
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     benchmark::DoNotOptimize(va.arptr.get());
     benchmark::ClobberMemory();
   }

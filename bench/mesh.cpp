@@ -3,33 +3,14 @@
 // Reports the time per frame and the heap allocations per frame (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "mesh/objects.hpp"
 #include "mesh/ops.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every allocation of the process goes through this counting pair (malloc/free below).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,10 +36,10 @@ void BM_CopyTransformIntoSlots(benchmark::State& state) {
   Scene s;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     for (int i = 0; i < kElements; ++i)
       mesh::vaCopyAct4Into(s.matrices[i], s.element, s.slots.get() + i * s.elementBytes);
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     benchmark::DoNotOptimize(s.slots.get());
     benchmark::ClobberMemory();
   }
@@ -72,12 +53,12 @@ void BM_CopyAndThenTransformPerElement(benchmark::State& state) {
   Scene s;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     for (int i = 0; i < kElements; ++i) {
       const mesh::VtxAr c = mesh::vaCopyAnd(s.element, [&](const mesh::VtxAr& a) { return mesh::vaAct4(s.matrices[i], a); });
       std::memcpy(s.slots.get() + i * s.elementBytes, c.bytes(), s.elementBytes);
     }
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     benchmark::DoNotOptimize(s.slots.get());
     benchmark::ClobberMemory();
   }

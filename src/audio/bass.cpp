@@ -54,6 +54,32 @@ Stream* find(State& s, DWORD h) {
   auto it = s.streams.find(h);
   return it == s.streams.end() ? nullptr : &it->second;
 }
+
+// f(stream) for the handle's stream, under the lock; BASS_ERROR_HANDLE when there is no such
+// stream.
+template <class F>
+BOOL onStream(DWORD handle, F f) {
+  State& s = st();
+  std::lock_guard<std::mutex> g(s.m);
+  Stream* str = find(s, handle);
+  if (!str) return fail(BASS_ERROR_HANDLE);
+  return f(*str);
+}
+
+// framesOf(stream) of the handle's stream in bytes; -1 with BASS_ERROR_HANDLE when there
+// is no such stream.
+template <class FramesOf>
+QWORD streamBytes(DWORD handle, FramesOf framesOf) {
+  State& s = st();
+  std::lock_guard<std::mutex> g(s.m);
+  Stream* str = find(s, handle);
+  if (!str) {
+    fail(BASS_ERROR_HANDLE);
+    return static_cast<QWORD>(-1);
+  }
+  ok();
+  return static_cast<QWORD>(framesOf(*str)) * kBytesPerFrame;
+}
 }  // namespace
 
 DWORD BASS_GetVersion() { return BASSVERSION_WORD; }
@@ -201,58 +227,36 @@ double BASS_ChannelBytes2Seconds(DWORD handle, QWORD bytes) {
 }
 
 QWORD BASS_ChannelGetLength(DWORD handle) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) {
-    fail(BASS_ERROR_HANDLE);
-    return static_cast<QWORD>(-1);
-  }
-  ok();
-  return static_cast<QWORD>(str->track->frames()) * kBytesPerFrame;
+  return streamBytes(handle, [](const Stream& str) { return str.track->frames(); });
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD bytes) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) return fail(BASS_ERROR_HANDLE);
-  QWORD frame = bytes / kBytesPerFrame;
-  if (frame >= static_cast<QWORD>(str->track->frames())) return fail(BASS_ERROR_POSITION);
-  str->player->seek(static_cast<int64_t>(frame));
-  return ok();
+  return onStream(handle, [bytes](Stream& str) {
+    QWORD frame = bytes / kBytesPerFrame;
+    if (frame >= static_cast<QWORD>(str.track->frames())) return fail(BASS_ERROR_POSITION);
+    str.player->seek(static_cast<int64_t>(frame));
+    return ok();
+  });
 }
 
 QWORD BASS_ChannelGetPosition(DWORD handle) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) {
-    fail(BASS_ERROR_HANDLE);
-    return static_cast<QWORD>(-1);
-  }
-  ok();
-  return static_cast<QWORD>(str->player->position()) * kBytesPerFrame;
+  return streamBytes(handle, [](const Stream& str) { return str.player->position(); });
 }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) return fail(BASS_ERROR_HANDLE);
-  if (restart) str->player->seek(0);
-  str->player->play();
-  return ok();
+  return onStream(handle, [restart](Stream& str) {
+    if (restart) str.player->seek(0);
+    str.player->play();
+    return ok();
+  });
 }
 
 BOOL BASS_ChannelPause(DWORD handle) {
-  State& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  Stream* str = find(s, handle);
-  if (!str) return fail(BASS_ERROR_HANDLE);
-  if (!str->player->playing()) return fail(BASS_ERROR_NOPLAY);
-  str->player->pause();
-  return ok();
+  return onStream(handle, [](Stream& str) {
+    if (!str.player->playing()) return fail(BASS_ERROR_NOPLAY);
+    str.player->pause();
+    return ok();
+  });
 }
 
 int BASS_ErrorGetCode() { return lastError; }

@@ -1,7 +1,8 @@
 #include "audio/monotonic.hpp"
 
 #include <atomic>
-#include <ctime>
+
+#include "base/clock.hpp"
 
 namespace audio {
 
@@ -9,11 +10,7 @@ namespace {
 std::atomic<MonotonicClock> current{nullptr};
 }
 
-int64_t systemMonotonicNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
+int64_t systemMonotonicNs() { return base::monotonicNs(); }
 
 int64_t monotonicNow() {
   MonotonicClock c = current.load();

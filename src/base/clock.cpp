@@ -1,5 +1,6 @@
 #include "base/clock.hpp"
 
+#include <ctime>
 #include <mutex>
 
 namespace base {
@@ -19,6 +20,12 @@ float getMilisecsF() { return getMilisecs(); }
 void setMilisecs(float t) {
   std::lock_guard<std::mutex> g(clockLock);
   milisecs = t;
+}
+
+int64_t monotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 }  // namespace base

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "math/vec.hpp"
 
@@ -55,64 +56,35 @@ inline constexpr RGBA_S8 rgba_s8{};
 template <class Sel>
 struct PixelFormat;
 
-template <>
-struct PixelFormat<Alpha_U8> {
-  using Value = float;
-  using Raw = uint8_t;
-  static constexpr GLenum pixelFormat = GL_ALPHA, dataType = GL_UNSIGNED_BYTE;
-  static constexpr GLint internalFormat = GL_ALPHA8;
-  static Raw toRaw(Value v) { return toUnsignedByte(v); }
-};
-template <>
-struct PixelFormat<Alpha_S8> {
-  using Value = float;
-  using Raw = uint8_t;
-  static constexpr GLenum pixelFormat = GL_ALPHA, dataType = GL_UNSIGNED_BYTE;
-  static constexpr GLint internalFormat = GL_ALPHA8;
-  static Raw toRaw(Value v) { return toSignedByte(v); }
-};
-template <>
-struct PixelFormat<Alpha_S16> {
-  using Value = float;
-  using Raw = uint16_t;
-  static constexpr GLenum pixelFormat = GL_ALPHA, dataType = GL_UNSIGNED_SHORT;
-  static constexpr GLint internalFormat = GL_ALPHA16;
-  static Raw toRaw(Value v) { return toSignedWord(v); }
-};
-template <>
-struct PixelFormat<RGB_U8> {
-  using Value = Vec3;
-  using Raw = ByteTriple;
-  static constexpr GLenum pixelFormat = GL_RGB, dataType = GL_UNSIGNED_BYTE;
-  static constexpr GLint internalFormat = GL_RGB8;
-  static Raw toRaw(Value v) { return {toUnsignedByte(v.x), toUnsignedByte(v.y), toUnsignedByte(v.z)}; }
-};
-template <>
-struct PixelFormat<RGB_S8> {
-  using Value = Vec3;
-  using Raw = ByteTriple;
-  static constexpr GLenum pixelFormat = GL_RGB, dataType = GL_UNSIGNED_BYTE;
-  static constexpr GLint internalFormat = GL_RGB8;
-  static Raw toRaw(Value v) { return {toSignedByte(v.x), toSignedByte(v.y), toSignedByte(v.z)}; }
-};
-template <>
-struct PixelFormat<RGBA_U8> {
-  using Value = Vec4;
-  using Raw = ByteQuad;
-  static constexpr GLenum pixelFormat = GL_RGBA, dataType = GL_UNSIGNED_BYTE;
-  static constexpr GLint internalFormat = GL_RGBA8;
+// A format whose raw pixel holds each component of the value (a float, Vec3 or Vec4)
+// through the one conversion `conv`, in the order x, y, z, w.
+template <class V, class R, GLenum format, GLenum type, GLint internal, auto conv>
+struct ComponentwiseFormat {
+  using Value = V;
+  using Raw = R;
+  static constexpr GLenum pixelFormat = format, dataType = type;
+  static constexpr GLint internalFormat = internal;
   static Raw toRaw(Value v) {
-    return {toUnsignedByte(v.x), toUnsignedByte(v.y), toUnsignedByte(v.z), toUnsignedByte(v.w)};
+    if constexpr (std::is_same_v<V, float>) return conv(v);
+    else if constexpr (std::is_same_v<V, Vec3>) return {conv(v.x), conv(v.y), conv(v.z)};
+    else return {conv(v.x), conv(v.y), conv(v.z), conv(v.w)};
   }
 };
+
 template <>
-struct PixelFormat<RGBA_S8> {
-  using Value = Vec4;
-  using Raw = ByteQuad;
-  static constexpr GLenum pixelFormat = GL_RGBA, dataType = GL_UNSIGNED_BYTE;
-  static constexpr GLint internalFormat = GL_RGBA8;
-  static Raw toRaw(Value v) { return {toSignedByte(v.x), toSignedByte(v.y), toSignedByte(v.z), toSignedByte(v.w)}; }
-};
+struct PixelFormat<Alpha_U8> : ComponentwiseFormat<float, uint8_t, GL_ALPHA, GL_UNSIGNED_BYTE, GL_ALPHA8, toUnsignedByte> {};
+template <>
+struct PixelFormat<Alpha_S8> : ComponentwiseFormat<float, uint8_t, GL_ALPHA, GL_UNSIGNED_BYTE, GL_ALPHA8, toSignedByte> {};
+template <>
+struct PixelFormat<Alpha_S16> : ComponentwiseFormat<float, uint16_t, GL_ALPHA, GL_UNSIGNED_SHORT, GL_ALPHA16, toSignedWord> {};
+template <>
+struct PixelFormat<RGB_U8> : ComponentwiseFormat<Vec3, ByteTriple, GL_RGB, GL_UNSIGNED_BYTE, GL_RGB8, toUnsignedByte> {};
+template <>
+struct PixelFormat<RGB_S8> : ComponentwiseFormat<Vec3, ByteTriple, GL_RGB, GL_UNSIGNED_BYTE, GL_RGB8, toSignedByte> {};
+template <>
+struct PixelFormat<RGBA_U8> : ComponentwiseFormat<Vec4, ByteQuad, GL_RGBA, GL_UNSIGNED_BYTE, GL_RGBA8, toUnsignedByte> {};
+template <>
+struct PixelFormat<RGBA_S8> : ComponentwiseFormat<Vec4, ByteQuad, GL_RGBA, GL_UNSIGNED_BYTE, GL_RGBA8, toSignedByte> {};
 
 // The selector types, and the interface they implement.
 template <class Sel>

@@ -66,24 +66,27 @@ ShaderSources readAll(const std::vector<std::string>& names, const char* ext) {
   return table;
 }
 
-std::string shaderLog(GLuint shader) {
+// The info log of a shader or program object through its pair of GL queries (length, then
+// text), without the terminating NUL; empty when there is none.
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint object, GetIv getIv, GetLog getLog) {
   GLint len = 0;
-  GLPROC(PFNGLGETSHADERIVPROC, glGetShaderiv)(shader, GL_INFO_LOG_LENGTH, &len);
+  getIv(object, GL_INFO_LOG_LENGTH, &len);
   if (len <= 0) return {};
   std::string buf(static_cast<std::size_t>(len), '\0');
-  GLPROC(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)(shader, len, nullptr, buf.data());
+  getLog(object, len, nullptr, buf.data());
   buf.resize(static_cast<std::size_t>(len - 1));
   return buf;
 }
 
+std::string shaderLog(GLuint shader) {
+  return infoLog(shader, GLPROC(PFNGLGETSHADERIVPROC, glGetShaderiv),
+                 GLPROC(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog));
+}
+
 std::string programLog(GLuint program) {
-  GLint len = 0;
-  GLPROC(PFNGLGETPROGRAMIVPROC, glGetProgramiv)(program, GL_INFO_LOG_LENGTH, &len);
-  if (len <= 0) return {};
-  std::string buf(static_cast<std::size_t>(len), '\0');
-  GLPROC(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)(program, len, nullptr, buf.data());
-  buf.resize(static_cast<std::size_t>(len - 1));
-  return buf;
+  return infoLog(program, GLPROC(PFNGLGETPROGRAMIVPROC, glGetProgramiv),
+                 GLPROC(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog));
 }
 
 void compilePass(const ShaderSources& sources, GLenum kind, const char* kindName, TableCell<ShaderCache>& cache) {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "base/clock.hpp"
+
 namespace platform {
 
 int64_t FramePacer::wait(int64_t now) {
@@ -16,12 +18,6 @@ int64_t FramePacer::wait(int64_t now) {
 
 namespace {
 std::atomic<bool> pacing{false};
-
-int64_t monotonicNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 }  // namespace
 
 void setFramePacing(bool on) { pacing.store(on); }
@@ -30,7 +26,7 @@ bool framePacing() { return pacing.load(); }
 void paceFrame() {
   if (!pacing.load()) return;
   static FramePacer pacer;  // only the render thread paces
-  const int64_t w = pacer.wait(monotonicNs());
+  const int64_t w = pacer.wait(base::monotonicNs());
   if (w <= 0) return;
   timespec d{static_cast<time_t>(w / 1000000000), static_cast<long>(w % 1000000000)};
   while (clock_nanosleep(CLOCK_MONOTONIC, 0, &d, &d) == EINTR) {

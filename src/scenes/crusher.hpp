@@ -5,11 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "mesh/vtxar.hpp"
 #include "scenes/objects.hpp"
 
 namespace scenes {
 
 enum class Kaleido : int32_t { Plain, Four, Horiz, Vert };
+
+// The crushers' object drawn through kaleidoscope k (plain, four panes, or two mirrored
+// across the horizontal or the vertical): in each pane the camera of the nine values cam,
+// "flatshading", and the faces turned away culled (the front ones in a mirrored pane).
+void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object);
 
 // The first crusher at beat b: the background, the object (the double alien cube, a
 // knot tube or the per-frame fractal cube), the kaleidoscope, and whether the second

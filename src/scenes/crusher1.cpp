@@ -52,6 +52,20 @@ void runKaleido(Kaleido k, const PaneScene& pane) {
 }
 }  // namespace
 
+void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object) {
+  const struct {
+    const std::array<float, 9>& cam;
+    const mesh::VtxAr& object;
+  } pane{cam, object};
+  runKaleido(k, [&pane](const PreAction& pre, Vec3 mirror) {
+    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
+    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
+    mesh::vaRender(pane.object);
+  });
+}
+
 void zuzda1(const Materials& m) {
   const int32_t b = floorDiv(getDoubleBeat(), 2);
   const auto zf = values<2>(0, 4, "Effects/Demo:579:6-29");
@@ -71,17 +85,7 @@ void zuzda1(const Materials& m) {
     const float t = getMilisecs();
     object = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0, "Effects/Demo:612:13-70"));
   }
-  const struct {
-    std::array<float, 9> cam;
-    mesh::VtxAr object;
-  } pane{campariCameraOf(Campari::FirstPlusMinusSecond, c.subtract ? 1 : 0, c1, c2), object};
-  runKaleido(c.kaleido, [&pane](const PreAction& pre, Vec3 mirror) {
-    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
-    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
-    glEnable(GL_CULL_FACE);
-    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
-    mesh::vaRender(pane.object);
-  });
+  flatKaleido(c.kaleido, campariCameraOf(Campari::FirstPlusMinusSecond, c.subtract ? 1 : 0, c1, c2), object);
 }
 
 }  // namespace scenes

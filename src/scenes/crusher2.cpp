@@ -71,15 +71,6 @@ HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i
 }
 
 namespace {
-void runKaleido(Kaleido k, const PaneScene& pane) {
-  switch (k) {
-    case Kaleido::Plain: nocaleidoscope(pane); break;
-    case Kaleido::Four: caleidoscope4(pane); break;
-    case Kaleido::Horiz: caleidoscope2horiz(pane); break;
-    case Kaleido::Vert: caleidoscope2vert(pane); break;
-  }
-}
-
 const std::string kScreencenter = "screencenter", kMinalpha = "minalpha", kRadius1 = "radius1",
                   kRadius2 = "radius2", kOneOver = "oneoverradiusdifference";
 }  // namespace
@@ -99,17 +90,7 @@ void zuzda2A(int32_t n, const Materials& m) {
     const auto v = values<8>(0, first);
     std::copy(v.begin(), v.end(), cam.begin() + 1);
   }
-  const struct {
-    std::array<float, 9> cam;
-    mesh::VtxAr object;
-  } pane{cam, object};
-  runKaleido(c.kaleido, [&pane](const PreAction& pre, Vec3 mirror) {
-    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
-    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
-    glEnable(GL_CULL_FACE);
-    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
-    mesh::vaRender(pane.object);
-  });
+  flatKaleido(c.kaleido, cam, object);
 }
 
 void zuzda2B(const Materials& m) {

@@ -11,42 +11,12 @@
 #include <vector>
 
 #include "blob/mobius.hpp"
-#include "gl/procs.hpp"
 #include "mesh/render.hpp"
+#include "offscreen.hpp"
 
 namespace {
 
 constexpr int kW = 1024, kH = 512;
-
-class Offscreen {
- public:
-  Offscreen() {
-    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
-    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
-    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
-    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
-    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
-    bindRb(GL_RENDERBUFFER, rb_[0]);
-    storage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-    bindRb(GL_RENDERBUFFER, rb_[1]);
-    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
-    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
-    complete_ = GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER) ==
-                GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~Offscreen() {
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
-    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
-  }
-  bool complete() const { return complete_; }
-
- private:
-  GLuint fbo_ = 0, rb_[2] = {0, 0};
-  bool complete_ = false;
-};
 
 // One view of the band in the left or right half, looking at the origin from the
 // distance 3.2 after tilting the band towards the viewer by `tilt` degrees about x.
@@ -67,7 +37,7 @@ void view(int half, float tilt, const mesh::VtxAr& band) {
 }  // namespace
 
 TEST(MobiusRender, PerforatedRingAroundAnEmptyCentre) {
-  Offscreen fb;
+  testgl::Offscreen fb(kW, kH);
   ASSERT_TRUE(fb.complete());
   const mesh::VtxAr band = blob::vaMobius(10.0f, 0.0f);  // centre line: the circle of radius 1
 
@@ -91,9 +61,7 @@ TEST(MobiusRender, PerforatedRingAroundAnEmptyCentre) {
   glDisable(GL_LIGHT0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-  std::vector<unsigned char> px(kW * kH * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  const std::vector<unsigned char> px = fb.pixels();
   auto lit = [&](int x, int y) {
     const unsigned char* p = &px[(static_cast<std::size_t>(y) * kW + x) * 4];
     return p[0] > 40;
@@ -124,7 +92,6 @@ TEST(MobiusRender, PerforatedRingAroundAnEmptyCentre) {
     stbi_flip_vertically_on_write(0);
   }
   // Back to GL's defaults for what this test changed.
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
   glClearColor(0, 0, 0, 0);
   glDisable(GL_DEPTH_TEST);

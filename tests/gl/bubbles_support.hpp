@@ -17,6 +17,7 @@
 #include "gl/view.hpp"
 #include "platform/window.hpp"
 #include "glres_support.hpp"
+#include "offscreen.hpp"
 #include "timeline/engine.hpp"
 
 namespace bubbles_test {
@@ -24,34 +25,8 @@ namespace bubbles_test {
 inline constexpr int kSize = 256;  // the test window's size, which the GL helpers read
 
 // A colour and depth framebuffer of kSize x kSize, bound while it lives.
-class Offscreen {
- public:
-  Offscreen() {
-    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
-    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
-    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
-    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
-    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
-    bindRb(GL_RENDERBUFFER, rb_[0]);
-    storage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-    bindRb(GL_RENDERBUFFER, rb_[1]);
-    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
-    complete_ = GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER) ==
-                GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~Offscreen() {
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
-    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
-  }
-  bool complete() const { return complete_; }
-
- private:
-  GLuint fbo_ = 0, rb_[2] = {0, 0};
-  bool complete_ = false;
+struct Offscreen : testgl::Offscreen {
+  Offscreen() : testgl::Offscreen(kSize, kSize) {}
 };
 
 // The whole picture, rows bottom to top, RGBA.
@@ -74,15 +49,7 @@ struct Picture {
   }
 };
 
-inline Picture readPicture() {
-  Picture p;
-  GLint saved = 4;
-  glGetIntegerv(GL_PACK_ALIGNMENT, &saved);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.px.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, saved);
-  return p;
-}
+inline Picture readPicture() { return Picture{testgl::readRgba(kSize, kSize)}; }
 
 // Every test: the demo's programs linked afresh, the window size of the test window, the
 // timeline with no clips (every control value 0) and the clock at 0.

@@ -11,6 +11,7 @@
 #include "fractal/fractal.hpp"
 #include "fractal/kosz.hpp"
 #include "mesh/render.hpp"
+#include "offscreen.hpp"
 
 namespace {
 
@@ -34,11 +35,8 @@ void camera() {
 }
 
 std::vector<unsigned char> readPixels() {
-  std::vector<unsigned char> px(kSize * kSize * 4);
   glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  return px;
+  return testgl::readRgba(kSize, kSize);
 }
 
 std::vector<bool> silhouette(const mesh::VtxAr& va) {

@@ -19,6 +19,7 @@
 #include "gl/textures.hpp"
 #include "glres_support.hpp"
 #include "math/vec.hpp"
+#include "offscreen.hpp"
 #include "platform/window.hpp"
 
 namespace fxgl {
@@ -26,28 +27,13 @@ namespace fxgl {
 // An RGBA8 + depth framebuffer of w x h, bound and made the drawing surface while it lives.
 class Surface {
  public:
-  Surface(int w, int h) : w_(w), h_(h) {
-    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
-    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
-    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
-    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
-    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
-    bindRb(GL_RENDERBUFFER, rb_[0]);
-    storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-    bindRb(GL_RENDERBUFFER, rb_[1]);
-    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
-    EXPECT_EQ(GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER),
-              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  Surface(int w, int h) : fb_(w, h) {
+    EXPECT_EQ(fb_.status(), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     platform::setWindowResolution(w, h);
     platform::setDefaultState();
   }
   ~Surface() {
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
-    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
+    fb_.release();
     platform::setWindowResolution(256, 256);
   }
   void clear(float grey) {
@@ -56,32 +42,27 @@ class Surface {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // RGBA bytes, rows bottom to top.
-  std::vector<uint8_t> pixels() const {
-    std::vector<uint8_t> px(static_cast<std::size_t>(w_ * h_ * 4));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  }
+  std::vector<uint8_t> pixels() const { return fb_.pixels(); }
   // Red channel of pixel (x, y), y from the bottom.
   static uint8_t red(const std::vector<uint8_t>& px, int w, int x, int y) {
     return px[static_cast<std::size_t>((y * w + x) * 4)];
   }
   // Writes the colours as an RGB PNG (top row first) for a look.
   void save(const std::string& path) const {
+    const int w = width(), h = height();
     const auto px = pixels();
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(w_ * h_ * 3));
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x)
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(w * h * 3));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
         for (int c = 0; c < 3; ++c)
-          rgb[static_cast<std::size_t>(((h_ - 1 - y) * w_ + x) * 3 + c)] = px[static_cast<std::size_t>((y * w_ + x) * 4 + c)];
-    stbi_write_png(path.c_str(), w_, h_, 3, rgb.data(), w_ * 3);
+          rgb[static_cast<std::size_t>(((h - 1 - y) * w + x) * 3 + c)] = px[static_cast<std::size_t>((y * w + x) * 4 + c)];
+    stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3);
   }
-  int width() const { return w_; }
-  int height() const { return h_; }
+  int width() const { return fb_.width(); }
+  int height() const { return fb_.height(); }
 
  private:
-  int w_, h_;
-  GLuint fbo_ = 0, rb_[2] = {0, 0};
+  testgl::Offscreen fb_;
 };
 
 // A texture of w x h grey bytes (one channel), NEAREST.

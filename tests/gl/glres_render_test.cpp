@@ -18,41 +18,12 @@
 #include "gl/textures.hpp"
 #include "gl/uniform.hpp"
 #include "gl/procs.hpp"
+#include "offscreen.hpp"
 #include "platform/window.hpp"
 
 namespace {
 
 constexpr int TW = 256, TH = 144, COLS = 4, ROWS = 4;
-
-// A colour and depth framebuffer object of the sheet's size, bound while it lives.
-class Offscreen {
- public:
-  Offscreen() {
-    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
-    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
-    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
-    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
-    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
-    bindRb(GL_RENDERBUFFER, rb_[0]);
-    storage(GL_RENDERBUFFER, GL_RGBA8, TW * COLS, TH * ROWS);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-    bindRb(GL_RENDERBUFFER, rb_[1]);
-    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, TW * COLS, TH * ROWS);
-    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
-    complete_ = GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~Offscreen() {
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
-    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
-  }
-  bool complete() const { return complete_; }
-
- private:
-  GLuint fbo_ = 0, rb_[2] = {0, 0};
-  bool complete_ = false;
-};
 
 // Selects tile k (row-major from the top-left) and clears it to `bg`.
 void tile(int k, float bg) {
@@ -208,7 +179,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
     ASSERT_TRUE(glres::loadAndLinkAll());
   }
   platform::setWindowResolution(TW, TH);
-  Offscreen fb;
+  testgl::Offscreen fb(TW * COLS, TH * ROWS);  // the sheet
   ASSERT_TRUE(fb.complete());
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
@@ -380,9 +351,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
     gl::clearShader();
   }
 
-  std::vector<uint8_t> px(static_cast<std::size_t>(TW * COLS * TH * ROWS * 4));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, TW * COLS, TH * ROWS, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  const std::vector<uint8_t> px = fb.pixels();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, 256, 256);
 

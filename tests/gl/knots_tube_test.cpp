@@ -15,6 +15,7 @@
 #include "knots/build.hpp"
 #include "knots/update.hpp"
 #include "mesh/render.hpp"
+#include "offscreen.hpp"
 
 namespace {
 
@@ -48,11 +49,8 @@ std::vector<unsigned char> drawTube(const knots::Modular& k, const Mat4& rot) {
   mesh::vaRender(va);
   glDisable(GL_LIGHTING);
   glDisable(GL_LIGHT0);
-  std::vector<unsigned char> px(kSize * kSize * 4);
   glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  return px;
+  return testgl::readRgba(kSize, kSize);
 }
 
 void maybeWrite(const std::string& name, const std::vector<unsigned char>& px) {

@@ -15,6 +15,7 @@
 #include "mesh/ops.hpp"
 #include "mesh/render.hpp"
 #include "mesh/shade.hpp"
+#include "offscreen.hpp"
 
 using namespace mesh;
 
@@ -57,11 +58,8 @@ void flatScene() {
 }
 
 std::vector<unsigned char> readPixels() {
-  std::vector<unsigned char> px(kSize * kSize * 4);
   glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  return px;
+  return testgl::readRgba(kSize, kSize);
 }
 
 // Whether the pixel centred at window coordinates (x, y) is lit (any channel > 127).

@@ -13,6 +13,7 @@
 #include "gl/procs.hpp"
 #include "glres_support.hpp"
 #include "mesh/render.hpp"
+#include "offscreen.hpp"
 #include "platform/window.hpp"
 #include "gl/shaders.hpp"
 #include "scenes/director.hpp"
@@ -26,28 +27,14 @@ namespace {
 // A colour and depth framebuffer of w x h, bound while it lives; the window size reports it.
 class Target {
  public:
-  Target(int w, int h) : w_(w), h_(h) {
-    GLPROC(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, fbo_);
-    GLPROC(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)(2, rb_);
-    auto storage = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage);
-    auto bindRb = GLPROC(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer);
-    auto attach = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer);
-    bindRb(GL_RENDERBUFFER, rb_[0]);
-    storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-    bindRb(GL_RENDERBUFFER, rb_[1]);
-    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+  Target(int w, int h) : fb_(w, h), w_(w), h_(h) {
     platform::setWindowResolution(w, h);
     platform::setDefaultState();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   ~Target() {
-    GLPROC(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
-    GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)(1, &fbo_);
-    GLPROC(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)(2, rb_);
+    fb_.release();
     // Leave the context as the other tests expect it.
     platform::setWindowResolution(256, 256);
     platform::setDefaultState();
@@ -70,8 +57,8 @@ class Target {
   }
 
  private:
+  testgl::Offscreen fb_;
   int w_, h_;
-  GLuint fbo_ = 0, rb_[2] = {0, 0};
 };
 
 // The pictures precalc reads, generated into Data/ of a scratch demo directory.
