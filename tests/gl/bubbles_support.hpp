@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstdint>
@@ -37,15 +36,9 @@ struct Picture {
     const uint8_t* p = &px[static_cast<std::size_t>((y * kSize + x) * 4)];
     return {p[0], p[1], p[2]};
   }
-  // Written top row first into the file named by the environment variable, if set.
+  // Written into the file named by the environment variable, if set.
   void writeIfAsked(const char* envVar) const {
-    const char* path = std::getenv(envVar);
-    if (!path) return;
-    std::vector<uint8_t> flipped(px.size());
-    const std::size_t row = kSize * 4;
-    for (int y = 0; y < kSize; ++y)
-      std::copy_n(&px[static_cast<std::size_t>(y) * row], row, &flipped[static_cast<std::size_t>(kSize - 1 - y) * row]);
-    stbi_write_png(path, kSize, kSize, 4, flipped.data(), static_cast<int>(row));
+    if (const char* path = std::getenv(envVar)) testgl::writePng(path, kSize, kSize, px);
   }
 };
 

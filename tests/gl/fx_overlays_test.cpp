@@ -1,5 +1,6 @@
 // The toolkit's start-up, the overlays and the background drawn into a small framebuffer:
-// the pixels they cover, how they blend, and the GL state they leave.
+// the pixels they cover, how they blend, and the GL state they leave. With
+// MODULARIS_TEST_PNG_DIR set, some of the pictures are written there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,7 +116,7 @@ TEST_F(FxOverlaysGL, StripesCoverTheirColumns) {
   EXPECT_FALSE(on(GL_SCISSOR_TEST));
   EXPECT_TRUE(on(GL_TEXTURE_2D));
   EXPECT_EQ(static_cast<GLuint>(geti(GL_TEXTURE_BINDING_2D)), white_.name);
-  s.save("fx_stripes.png");
+  s.saveIfAsked("fx_stripes.png");
 }
 
 TEST_F(FxOverlaysGL, StripeLayerUpdatesThenDraws) {
@@ -169,7 +170,7 @@ TEST_F(FxOverlaysGL, OneSpeckAndNoBlot) {
   EXPECT_FALSE(on(GL_TEXTURE_2D));
   EXPECT_FALSE(on(GL_SCISSOR_TEST));
   EXPECT_EQ(geti(GL_CURRENT_PROGRAM), 0);
-  s.save("fx_speck.png");
+  s.saveIfAsked("fx_speck.png");
 }
 
 TEST_F(FxOverlaysGL, NoiseFlashAddsTheNoise) {
@@ -203,7 +204,7 @@ TEST_F(FxOverlaysGL, NoiseFlashAddsTheNoise) {
   GLint wrap = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
   EXPECT_EQ(wrap, GL_REPEAT);
-  s.save("fx_noise.png");
+  s.saveIfAsked("fx_noise.png");
 
   // At rest (offset control -1) nothing is added.
   s.clear(0.25f);
