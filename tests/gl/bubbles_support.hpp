@@ -23,11 +23,6 @@ namespace bubbles_test {
 
 inline constexpr int kSize = 256;  // the test window's size, which the GL helpers read
 
-// A colour and depth framebuffer of kSize x kSize, bound while it lives.
-struct Offscreen : testgl::Offscreen {
-  Offscreen() : testgl::Offscreen(kSize, kSize) {}
-};
-
 // The whole picture, rows bottom to top, RGBA.
 struct Picture {
   std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<std::size_t>(kSize * kSize * 4));
@@ -44,11 +39,13 @@ struct Picture {
 
 inline Picture readPicture() { return Picture{testgl::readRgba(kSize, kSize)}; }
 
-// Every test: the demo's programs linked afresh, the window size of the test window, the
-// timeline with no clips (every control value 0) and the clock at 0.
+// Every test: a colour and depth framebuffer of kSize x kSize bound while the test runs,
+// the demo's programs linked afresh, the window size of the test window, the timeline with
+// no clips (every control value 0) and the clock at 0.
 class Drawing : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(fb_.complete());
     {
       glres::ScratchDemoDir dir;
       ::testing::internal::CaptureStdout();
@@ -77,6 +74,7 @@ class Drawing : public ::testing::Test {
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  testgl::Offscreen fb_{kSize, kSize};
   bool linked_ = false;
 };
 
