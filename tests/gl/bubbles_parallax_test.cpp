@@ -18,10 +18,6 @@ using bubbles_test::readPicture;
 
 class Parallax : public bubbles_test::Drawing {
  protected:
-  void SetUp() override {
-    Drawing::SetUp();
-    ASSERT_TRUE(linked_);
-  }
   void TearDown() override {
     glDeleteTextures(1, &tex_);
     gl::resetTextureTableForTesting();

@@ -33,8 +33,7 @@ const Vec3 kSky{0.2f, 0.4f, 1.0f};      // what the bubbles reflect
 class Bubbles : public bubbles_test::Drawing {
  protected:
   void SetUp() override {
-    Drawing::SetUp();
-    ASSERT_TRUE(linked_);
+    ASSERT_NO_FATAL_FAILURE(Drawing::SetUp());
     cube_ = gl::mkCubeMap(gl::rgb_u8, 8, [](Vec3) { return kSky; }, true);
   }
   void TearDown() override {

@@ -40,18 +40,13 @@ struct Picture {
 inline Picture readPicture() { return Picture{testgl::readRgba(kSize, kSize)}; }
 
 // Every test: a colour and depth framebuffer of kSize x kSize bound while the test runs,
-// the demo's programs linked afresh, the window size of the test window, the timeline with
+// the demo's programs linked (once per process), the window size of the test window, the timeline with
 // no clips (every control value 0) and the clock at 0.
 class Drawing : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fb_.complete());
-    {
-      glres::ScratchDemoDir dir;
-      ::testing::internal::CaptureStdout();
-      linked_ = glres::loadAndLinkAll();
-      ::testing::internal::GetCapturedStdout();
-    }
+    ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
     gl::setWindowResolution(kSize, kSize);
     platform::setDefaultState();  // as every frame starts
     timeline::resetForTesting();
@@ -75,7 +70,6 @@ class Drawing : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   testgl::Offscreen fb_{kSize, kSize};
-  bool linked_ = false;
 };
 
 }  // namespace bubbles_test

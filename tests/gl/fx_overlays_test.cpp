@@ -24,7 +24,7 @@ using fxgl::Surface;
 
 class FxOverlaysGL : public fx_test::FxTest {
  protected:
-  static void SetUpTestSuite() { fxgl::linkPrograms(); }
+  static void SetUpTestSuite() { glres::linkDemoPrograms(); }
   void SetUp() override {
     FxTest::SetUp();
     white_ = fxgl::greyTexture(4, 4, std::vector<uint8_t>(16, 255));

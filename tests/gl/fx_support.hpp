@@ -1,7 +1,6 @@
 // Shared helpers of the effect toolkit's GL tests: an offscreen framebuffer of a chosen
 // size that becomes the drawing surface, pixel read-back (written to
-// MODULARIS_TEST_PNG_DIR when it is set), textures from bytes, uniform read-back, and
-// the programs of demo/Shaders linked once.
+// MODULARIS_TEST_PNG_DIR when it is set), textures from bytes and uniform read-back.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -96,17 +95,5 @@ inline Vec3 uniform3(const std::string& program, const std::string& name) {
   return {a[0], a[1], a[2]};
 }
 inline float uniform1(const std::string& program, const std::string& name) { return uniform<4>(program, name)[0]; }
-
-// The 13 programs of demo/Shaders, linked once per process.
-inline void linkPrograms() {
-  static bool done = false;
-  if (done && gl::linkedPrograms()->count("noiz256")) return;
-  glres::ScratchDemoDir dir;
-  ::testing::internal::CaptureStdout();
-  const bool ok = glres::loadAndLinkAll();
-  const std::string log = ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(ok) << log;
-  done = true;
-}
 
 }  // namespace fxgl

@@ -173,10 +173,7 @@ void bubbles(const std::string& prog, GLuint cube) {
 
 TEST(ProgramSheet, EveryProgramDrawsItsLook) {
   const std::filesystem::path out = std::filesystem::current_path() / "glres_programs.png";
-  {
-    glres::ScratchDemoDir dir;
-    ASSERT_TRUE(glres::loadAndLinkAll());
-  }
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
   platform::setWindowResolution(TW, TH);
   testgl::Offscreen fb(TW * COLS, TH * ROWS);  // the sheet
   ASSERT_TRUE(fb.complete());

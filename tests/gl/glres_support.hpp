@@ -52,4 +52,19 @@ inline bool loadAndLinkAll() {
   return gl::link(defs);
 }
 
+// The 13 programs of demo/Shaders for tests that draw with them: compiled and linked
+// once per process, from a scratch demo directory, with the compiler's reports shown
+// only when a program does not link (a fatal failure of the calling test). Linking
+// other programs adds to the table and takes nothing from it.
+inline void linkDemoPrograms() {
+  static bool done = false;
+  if (done && gl::linkedPrograms()->count("noiz256")) return;
+  ScratchDemoDir dir;
+  ::testing::internal::CaptureStdout();
+  const bool ok = loadAndLinkAll();
+  const std::string log = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ok) << log;
+  done = true;
+}
+
 }  // namespace glres

@@ -36,7 +36,7 @@ class KnotScenesGL : public fx_test::FxTest {
  protected:
   void SetUp() override {
     FxTest::SetUp();
-    fxgl::linkPrograms();
+    ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
     // The first use builds the knots and prints their counts: keep the test output clean.
     ::testing::internal::CaptureStdout();
     knots::tubes();
