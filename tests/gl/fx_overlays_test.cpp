@@ -151,9 +151,8 @@ TEST_F(FxOverlaysGL, OneSpeckAndNoBlot) {
   const float cx = (sp.corners[0].x + sp.corners[2].x) / 2, cy = (sp.corners[0].y + sp.corners[2].y) / 2;
   const int px = static_cast<int>((cx + 1.0f) * 128.0f), py = static_cast<int>((cy * 2.0f + 1.0f) * 64.0f);
   const auto pic = s.pixels();
-  if (px >= 0 && px < 256 && py >= 0 && py < 128) {
-    EXPECT_EQ(redAt(pic, s, px, py), 0);  // white texel, grey 1: black
-  }
+  ASSERT_TRUE(px >= 0 && px < 256 && py >= 0 && py < 128) << px << "," << py;  // the centre is in the window
+  EXPECT_EQ(redAt(pic, s, px, py), 0);  // white texel, grey 1: black
   // Far from the sprite (half side 0.052, 6.7 pixels) the picture is untouched.
   const int fx_ = (px + 128) % 256;
   EXPECT_NEAR(redAt(pic, s, fx_, 5), 128, 1);
