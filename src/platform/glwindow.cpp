@@ -78,11 +78,6 @@ void onGlutError(const char* fmt, va_list ap) {
   std::cerr << programName() << ": " << msg << std::endl;
   std::exit(1);
 }
-
-std::string glString(GLenum name) {
-  const GLubyte* s = glGetString(name);
-  return s ? reinterpret_cast<const char*>(s) : "";
-}
 }  // namespace
 
 // The GL driver that the window's context loaded stays loaded until the process
@@ -130,7 +125,7 @@ std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const
     glutSetCursor(GLUT_CURSOR_NONE);
     glutWarpPointer(-1, -1);
 
-    gl::GLCheck check = gl::checkGL(glString(GL_VERSION), glString(GL_EXTENSIONS));
+    gl::GLCheck check = gl::checkCurrentGL();
     if (check.versionFailure) errorCall(*check.versionFailure);
     npotCell.replace(check.npotSupported);
     if (!check.npotSupported) std::cout << gl::npotNotice << std::endl;
