@@ -73,10 +73,7 @@ void onPassiveMotion(int x, int y) {
 void onGlutError(const char* fmt, va_list ap) {
   char msg[1024];
   std::vsnprintf(msg, sizeof msg, fmt, ap);
-  std::cout.flush();
-  std::fflush(stdout);
-  std::cerr << programName() << ": " << msg << std::endl;
-  std::exit(1);
+  failAndExit(msg);
 }
 }  // namespace
 
