@@ -38,7 +38,7 @@ int64_t floorToInt64(float v) {
   return static_cast<int64_t>(f);
 }
 
-int32_t beatOfDoubleBeat(int32_t d) { return d >= 0 ? d / 2 : -((-(d + 1)) / 2) - 1; }
+int32_t beatOfDoubleBeat(int32_t d) { return static_cast<int32_t>(floorDiv(d, 2)); }
 
 float getBeatF(float x) { return beatPosition(base::getMilisecs(), x); }
 int32_t getBeat_p(float x) { return floorToInt32(getBeatF(x)); }
