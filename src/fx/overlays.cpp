@@ -24,8 +24,6 @@ namespace {
 
 constexpr float pi = 3.1415927f;
 
-int32_t keyAt(int32_t T, uint32_t offset) { return static_cast<int32_t>(static_cast<uint32_t>(T) + offset); }
-
 void activeTexture0() { GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0); }
 void useNoProgram() { GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0); }
 void depthOnLess() {
@@ -187,7 +185,7 @@ NoiseFlash noiseFlash(std::span<const float> v, float t) {
   if (v.size() != 2) base::doBindFail("Effects/Common:538:2-14");
   const int32_t n = floorToInt32(t);
   return NoiseFlash{(v[0] + 1.0f) * 0.5f, v[1],
-                    Vec2{base::fixRandomF(keyAt(n, 2)), base::fixRandomF(keyAt(n, 1))}};
+                    Vec2{base::fixRandomF(base::keyAt(n, 2)), base::fixRandomF(base::keyAt(n, 1))}};
 }
 
 void noiznemvillanas() {
