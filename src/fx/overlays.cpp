@@ -126,7 +126,6 @@ void sokpacak() {
 // Stripes
 
 void csikok_p(bool isBlack, std::span<const float> values) {
-  if (values.size() != 4) base::patternFail("Effects/Common:(348,0)-(366,27)", "function csikok'");
   const float t = base::getMilisecs();
   toolkit().withStripes([&](StripeList& list) { updateStripes(list, isBlack, values, t); });
 }

@@ -8,12 +8,6 @@
 
 namespace fx {
 
-namespace {
-void checkStripeValues(std::span<const float> values) {
-  if (values.size() != 4) base::patternFail("Effects/Common:(348,0)-(366,27)", "function csikok'");
-}
-}  // namespace
-
 void StripeList::update(float t, const std::optional<Csik>& fresh) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < n_; ++i)
@@ -28,7 +22,7 @@ void StripeList::update(float t, const std::optional<Csik>& fresh) {
 }
 
 std::optional<Csik> stripeSpawn(bool isBlack, std::span<const float> values, float t) {
-  checkStripeValues(values);
+  if (values.size() != 4) base::patternFail("Effects/Common:(348,0)-(366,27)", "function csikok'");
   const float frequency = values[0], lifetime = values[2], fade = values[3];
   const int32_t T = floorToInt32(t);
   const float spawn = base::fixRandomF(base::keyAt(T, 140));
@@ -39,7 +33,7 @@ std::optional<Csik> stripeSpawn(bool isBlack, std::span<const float> values, flo
 }
 
 void updateStripes(StripeList& list, bool isBlack, std::span<const float> values, float t) {
-  checkStripeValues(values);
+  // The spawn checks the values before the list changes.
   list.update(t, stripeSpawn(isBlack, values, t));
 }
 
