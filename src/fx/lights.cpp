@@ -7,9 +7,9 @@
 
 #include "base/failure.hpp"
 #include "fx/colour.hpp"
+#include "fx/steps.hpp"
 #include "fx/values.hpp"
 #include "gl/misc.hpp"
-#include "gl/procs.hpp"
 #include "gl/shaders.hpp"
 #include "gl/uniform.hpp"
 #include "math/color.hpp"
@@ -134,7 +134,7 @@ RefmapLights refmapLights(std::span<const float> geometry, std::span<const float
 }
 
 void drawLightMarkers(const LightMarkers& m) {
-  GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
+  steps::useNoProgram();
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
   for (const Vec3& p : m.lines) {

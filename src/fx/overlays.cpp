@@ -11,7 +11,6 @@
 #include "fx/toolkit.hpp"
 #include "fx/values.hpp"
 #include "gl/misc.hpp"
-#include "gl/procs.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "gl/uniform.hpp"
@@ -24,12 +23,6 @@ namespace {
 
 constexpr float pi = 3.1415927f;
 
-void activeTexture0() { GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0); }
-void useNoProgram() { GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0); }
-void depthOnLess() {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-}
 
 // The flat quad over the whole orthoX view: (-1, -h), (1, -h), (1, h), (-1, h), h = 1 / aspect.
 void windowQuad(float aspect) {
@@ -99,11 +92,11 @@ void sokpacak() {
   platform::setDefaultState();
   const int32_t T = floorToInt32(base::getMilisecs());
   const gl::Tex atlas = gl::getTexture("filmfx02.png");
-  activeTexture0();
+  steps::activeTexture0();
   steps::texturing2DOn();
   steps::bind2D(atlas.name);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
-  useNoProgram();
+  steps::useNoProgram();
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -118,7 +111,7 @@ void sokpacak() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  depthOnLess();
+  steps::depthOnLess();
   glDisable(GL_TEXTURE_2D);
 }
 
@@ -135,7 +128,7 @@ void csikokrender() {
   const int32_t T = floorToInt32(t);
   platform::setDefaultState();
   const gl::Tex tex = gl::getTexture("vonalak.png");
-  activeTexture0();
+  steps::activeTexture0();
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, tex.name);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
@@ -190,7 +183,7 @@ NoiseFlash noiseFlash(std::span<const float> v, float t) {
 void noiznemvillanas() {
   const Values<2> controls(3, 50);
   const GLuint tex = noiztextura();
-  activeTexture0();
+  steps::activeTexture0();
   glDisable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, tex);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
@@ -214,7 +207,7 @@ void noiznemvillanas() {
 
 void villan_p(BlendPair pair, float i) {
   const float aspect = gl::getAspect<float>();
-  useNoProgram();
+  steps::useNoProgram();
   steps::texturing2DOff();
   glDepthMask(GL_FALSE);
   steps::depthTestOff();
@@ -225,7 +218,7 @@ void villan_p(BlendPair pair, float i) {
   windowQuad(aspect);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  depthOnLess();
+  steps::depthOnLess();
 }
 
 void villan(float i) { villan_p(blendWhiten, i); }
