@@ -44,7 +44,7 @@ float getBeatF(float x) { return beatPosition(base::getMilisecs(), x); }
 int32_t getBeat_p(float x) { return floorToInt32(getBeatF(x)); }
 int64_t getBeat_pWide(float x) { return floorToInt64(getBeatF(x)); }
 float getModuloBeat_p(float x) { return ffrac(getBeatF(x)); }
-float getModuloBeat() { return ffrac(beatPosition(base::getMilisecs(), 1.0f)); }
+float getModuloBeat() { return getModuloBeat_p(1.0f); }
 int32_t getDoubleBeat() { return timeline::getDoubleBeatCount(); }
 int32_t getBeat() { return beatOfDoubleBeat(getDoubleBeat()); }
 

@@ -50,7 +50,7 @@ Vec3 mappedColour(std::span<const float> c, std::size_t first) {
 }
 
 Vec3 ambientOf(std::span<const float> a) {
-  const Vec3 rgb = hsl2rgb(unipolar(a[0]), unipolar(a[1]), unipolar(a[2]));
+  const Vec3 rgb = mappedColour(a, 0);
   const float alpha = unipolar(a[3]);
   return {alpha * rgb.x, alpha * rgb.y, alpha * rgb.z};
 }
