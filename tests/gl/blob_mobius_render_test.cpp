@@ -85,7 +85,9 @@ TEST(MobiusRender, PerforatedRingAroundAnEmptyCentre) {
   EXPECT_LT(onCircle, 66);
   EXPECT_FALSE(lit(2, 2));
 
-  if (const char* out = std::getenv("MODULARIS_MOBIUS_PNG")) EXPECT_TRUE(testgl::writePng(out, kW, kH, px));
+  if (const char* out = std::getenv("MODULARIS_MOBIUS_PNG")) {
+    EXPECT_TRUE(testgl::writePng(out, kW, kH, px));
+  }
   // Back to GL's defaults for what this test changed.
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
   glClearColor(0, 0, 0, 0);

@@ -82,7 +82,9 @@ TEST(FractalRender, SharedAndOwnArraysCoverTheSamePixels) {
   glDisable(GL_NORMALIZE);
   glDisable(GL_COLOR_MATERIAL);
   auto px = readPixels();
-  if (const char* out = std::getenv("MODULARIS_FRACTAL_PNG")) EXPECT_TRUE(testgl::writePng(out, kSize, kSize, px));
+  if (const char* out = std::getenv("MODULARIS_FRACTAL_PNG")) {
+    EXPECT_TRUE(testgl::writePng(out, kSize, kSize, px));
+  }
 }
 
 // The dirt overlay adds the texture times itself to the frame.

@@ -215,5 +215,7 @@ TEST(MeshRender, PreviewOfBevelledBoxAndCylinder) {
   EXPECT_TRUE(lit(px, kSize * 3 / 10, kSize / 2));
   EXPECT_TRUE(lit(px, kSize * 7 / 10, kSize / 2));
   EXPECT_FALSE(lit(px, 2, 2));
-  if (const char* out = std::getenv("MODULARIS_MESH_PNG")) EXPECT_TRUE(testgl::writePng(out, kSize, kSize, px));
+  if (const char* out = std::getenv("MODULARIS_MESH_PNG")) {
+    EXPECT_TRUE(testgl::writePng(out, kSize, kSize, px));
+  }
 }
