@@ -42,7 +42,7 @@ ZoomFade vegevanParams(float ms) {
 std::optional<int32_t> zuzda2vegeIndex(float ms) { return floorModF(ms * 4.0f * 105.0f / 60000.0f, 8); }
 
 void myhatter(const std::string& name) {
-  const auto v = values<2>(0, 4, "Effects/Demo:382:6-29");
+  const auto v = values<2>(0, 4);
   const ZoomFade zf = hatterParams(v[0], v[1]);
   hatter(name, zf.zoom, zf.fade);
 }

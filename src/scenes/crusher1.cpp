@@ -68,14 +68,14 @@ void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& 
 
 void zuzda1(const Materials& m) {
   const int32_t b = floorDiv(getDoubleBeat(), 2);
-  const auto zf = values<2>(0, 4, "Effects/Demo:579:6-29");
+  const auto zf = values<2>(0, 4);
   const ZoomFade bg = hatterParams(zf[0], zf[1]);
   // The segment is known before anything is drawn; a beat outside the table fails here.
   const Zuzda1Choice c = zuzda1Choice(b);
   hatter(*c.background, bg.zoom, bg.fade);
   const auto c1 = values<8>(0, 8);
   const auto c2 = values<8>(0, 16);
-  const auto mv = values<8>(1, 0, "Effects/Demo:591:2-48");
+  const auto mv = values<8>(1, 0);
   mesh::VtxAr object;
   if (const auto* a = std::get_if<Alien>(&c.object)) {
     object = a->doubled ? m.doublealien.get() : m.singlealien.get();
@@ -83,7 +83,7 @@ void zuzda1(const Materials& m) {
     object = vaModularTube(rotmatrix4D(mv[0], mv[1], mv[2]), k->index, tubeRadius(mv[6]));
   } else {
     const float t = getMilisecs();
-    object = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0, "Effects/Demo:612:13-70"));
+    object = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0));
   }
   flatKaleido(c.kaleido, campariCameraOf(Campari::FirstPlusMinusSecond, c.subtract ? 1 : 0, c1, c2), object);
 }

@@ -124,7 +124,7 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::setShader(program);
-  const auto ab = values<2>(0, 2, "Effects/Demo:540:2-14");
+  const auto ab = values<2>(0, 2);
   const float a = to01(ab[0]), b = to01(ab[1]);
   const auto [w1, h1] = gl::getResolution<float>();
   const HoleUniforms u1 = holeUniforms(w1, h1, a, b, f, i);
@@ -139,7 +139,7 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
 }
 
 void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object) {
-  const float x = to01(values<1>(0, 1, "Effects/Demo:507:2-9")[0]);
+  const float x = to01(values<1>(0, 1)[0]);
   for (int32_t i = 0; i < n; ++i) holePass(program, view, object, holeFactor(x, n, i), i);
 }
 

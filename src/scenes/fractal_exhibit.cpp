@@ -30,8 +30,8 @@ void fraktalkocka_kiallas() {
   const int32_t b = floorDiv(getDoubleBeat(), 2);
   const float t = getMilisecs();
   parallax(2, exhibitBackdropOpacity(t, b));
-  const mesh::VtxAr cube = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0, "Effects/Demo:696:2-59"));
-  std::array<float, 9> cam = values<9>(0, 7, "Effects/Demo:700:2-61");
+  const mesh::VtxAr cube = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0));
+  std::array<float, 9> cam = values<9>(0, 7);
   cam[3] = cam[3] + 3.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glEnable(GL_DEPTH_TEST);
