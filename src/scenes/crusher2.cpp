@@ -126,15 +126,13 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
   gl::setShader(program);
   const auto ab = values<2>(0, 2);
   const float a = to01(ab[0]), b = to01(ab[1]);
-  const auto [w1, h1] = gl::getResolution<float>();
-  const HoleUniforms u1 = holeUniforms(w1, h1, a, b, f, i);
-  gl::glUniform2f_(gl::getUniformLoc(program, kScreencenter).get(), u1.screencenter.x, u1.screencenter.y);
-  gl::glUniform1f_(gl::getUniformLoc(program, kMinalpha).get(), u1.minalpha);
-  const auto [w2, h2] = gl::getResolution<float>();
-  const HoleUniforms u2 = holeUniforms(w2, h2, a, b, f, i);
-  gl::glUniform1f_(gl::getUniformLoc(program, kRadius1).get(), u2.radius1);
-  gl::glUniform1f_(gl::getUniformLoc(program, kRadius2).get(), u2.radius2);
-  gl::glUniform1f_(gl::getUniformLoc(program, kOneOver).get(), u2.oneoverradiusdifference);
+  const auto [w, h] = gl::getResolution<float>();
+  const HoleUniforms u = holeUniforms(w, h, a, b, f, i);
+  gl::glUniform2f_(gl::getUniformLoc(program, kScreencenter).get(), u.screencenter.x, u.screencenter.y);
+  gl::glUniform1f_(gl::getUniformLoc(program, kMinalpha).get(), u.minalpha);
+  gl::glUniform1f_(gl::getUniformLoc(program, kRadius1).get(), u.radius1);
+  gl::glUniform1f_(gl::getUniformLoc(program, kRadius2).get(), u.radius2);
+  gl::glUniform1f_(gl::getUniformLoc(program, kOneOver).get(), u.oneoverradiusdifference);
   mesh::vaRender(object);
 }
 
