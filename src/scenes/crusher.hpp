@@ -54,8 +54,6 @@ struct HoleUniforms {
   float minalpha, radius1, radius2, oneoverradiusdifference;
 };
 HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i);
-// The factors of the n copies in drawing order: x^(n-1), ..., x, 1 (powers by repeated
-// multiplication from 1).
-float holeFactor(float x, int32_t n, int32_t i);
+// The n copies' factors in drawing order are bubbles::passFactor's: x^(n-1), ..., x, 1.
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "bubbles/geometry.hpp"
 #include "gl/shaders.hpp"
 #include "gl/uniform.hpp"
 #include "gl/view.hpp"
@@ -52,12 +53,6 @@ Ojjekt zuzda2BObject(int32_t b) {
   const int32_t h = floorDiv(b - 368, 2);
   if (floorMod(h, 2) == 0) return Alien{false};
   return Cso{floorMod(h, 4) + 1};
-}
-
-float holeFactor(float x, int32_t n, int32_t i) {
-  float p = 1.0f;
-  for (int64_t k = 0; k < int64_t{n} - 1 - i; ++k) p = p * x;
-  return p;
 }
 
 HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i) {
@@ -138,7 +133,7 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
 
 void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object) {
   const float x = to01(values<1>(0, 1)[0]);
-  for (int32_t i = 0; i < n; ++i) holePass(program, view, object, holeFactor(x, n, i), i);
+  for (int32_t i = 0; i < n; ++i) holePass(program, view, object, bubbles::passFactor(n, i, x), i);
 }
 
 void zuzda2(const Materials& m) {
