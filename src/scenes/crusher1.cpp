@@ -67,24 +67,14 @@ void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& 
 }
 
 void zuzda1(const Materials& m) {
-  const int32_t b = floorDiv(getDoubleBeat(), 2);
-  const auto zf = values<2>(0, 4);
-  const ZoomFade bg = hatterParams(zf[0], zf[1]);
   // The segment is known before anything is drawn; a beat outside the table fails here.
-  const Zuzda1Choice c = zuzda1Choice(b);
-  hatter(*c.background, bg.zoom, bg.fade);
+  const Zuzda1Choice c = zuzda1Choice(floorDiv(getDoubleBeat(), 2));
+  myhatter(*c.background);
   const auto c1 = values<8>(0, 8);
   const auto c2 = values<8>(0, 16);
-  const auto mv = values<8>(1, 0);
-  mesh::VtxAr object;
-  if (const auto* a = std::get_if<Alien>(&c.object)) {
-    object = a->doubled ? m.doublealien.get() : m.singlealien.get();
-  } else if (const auto* k = std::get_if<Cso>(&c.object)) {
-    object = vaModularTube(rotmatrix4D(mv[0], mv[1], mv[2]), k->index, tubeRadius(mv[6]));
-  } else {
-    const float t = getMilisecs();
-    object = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0));
-  }
+  // The crusher draws the live fractal cube at its own size; the selector would scale it.
+  const mesh::VtxAr object =
+      std::holds_alternative<FraktalKocka>(c.object) ? myfraktal() : ojjektszelektor(c.object, m);
   flatKaleido(c.kaleido, campariCameraOf(Campari::FirstPlusMinusSecond, c.subtract ? 1 : 0, c1, c2), object);
 }
 
