@@ -1,6 +1,7 @@
 // The growing tube exhibit and the first crusher.
 #include <GL/gl.h>
 
+#include "bubbles/geometry.hpp"
 #include "mesh/render.hpp"
 #include "platform/window.hpp"
 #include "scenes/backgrounds.hpp"
@@ -52,16 +53,20 @@ void runKaleido(Kaleido k, const PaneScene& pane) {
 }
 }  // namespace
 
-void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object) {
+void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object, float far,
+                 const FlatLight& light) {
+  // Everything the panes share, captured by one reference.
   const struct {
     const std::array<float, 9>& cam;
     const mesh::VtxAr& object;
-  } pane{cam, object};
+    float far;
+    const FlatLight& light;
+  } pane{cam, object, far, light};
   runKaleido(k, [&pane](const PreAction& pre, Vec3 mirror) {
-    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
-    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
+    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, pane.far);
+    flatshading_p_sh("flatshading", false, rot, mirror, pane.light.pos, pane.light.colour, pane.light.falloff);
     glEnable(GL_CULL_FACE);
-    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
+    glCullFace(bubbles::cullFaceFor(mirror));
     mesh::vaRender(pane.object);
   });
 }
