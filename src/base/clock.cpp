@@ -1,26 +1,23 @@
 #include "base/clock.hpp"
 
 #include <ctime>
-#include <mutex>
+
+#include "base/cell.hpp"
 
 namespace base {
 
 namespace {
-std::mutex clockLock;
-float milisecs = 0.0f;
+Cell<float>& clockCell() {
+  static Cell<float> c(0.0f);
+  return c;
+}
 }  // namespace
 
-float getMilisecs() {
-  std::lock_guard<std::mutex> g(clockLock);
-  return milisecs;
-}
+float getMilisecs() { return clockCell().read(); }
 
 float getMilisecsF() { return getMilisecs(); }
 
-void setMilisecs(float t) {
-  std::lock_guard<std::mutex> g(clockLock);
-  milisecs = t;
-}
+void setMilisecs(float t) { clockCell().replace(t); }
 
 int64_t monotonicNs() {
   timespec ts{};

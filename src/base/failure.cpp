@@ -34,6 +34,13 @@ void setProgramName(const char* argv0) {
 
 const std::string& programName() { return nameCell(); }
 
+void failAndExit(const std::string& message) {
+  std::cout.flush();
+  std::fflush(stdout);
+  std::cerr << programName() << ": " << message << std::endl;
+  std::exit(1);
+}
+
 void runGuarded(const std::function<void()>& f) {
   try {
     f();
@@ -42,10 +49,7 @@ void runGuarded(const std::function<void()>& f) {
     std::cout.flush();
     std::exit(e.status);
   } catch (const std::exception& e) {
-    std::cout.flush();
-    std::fflush(stdout);
-    std::cerr << programName() << ": " << e.what() << std::endl;
-    std::exit(1);
+    failAndExit(e.what());
   }
 }
 

@@ -51,6 +51,10 @@ struct ExitRequest {
 void setProgramName(const char* argv0);
 const std::string& programName();
 
+// The outermost failure form: flushes standard output, prints "<program>: <message>" on
+// standard error and ends the process with status 1 at once (nothing unwinds).
+[[noreturn]] void failAndExit(const std::string& message);
+
 // Runs f; a failure prints "<program>: <message>" on stderr and exits 1,
 // an exit request exits with its status. Returns normally only if f does.
 void runGuarded(const std::function<void()>& f);

@@ -21,6 +21,8 @@ const float* getRandomBufferF();
 const uint8_t* getRandomBufferW8();
 
 float lpRandom();
+// The key `at` moved on by `offset`, wrapping around in 32 bits.
+inline int32_t keyAt(int32_t at, uint32_t offset) { return static_cast<int32_t>(static_cast<uint32_t>(at) + offset); }
 // Lookups by key & 0xFFFF. Reading before the fill is a failure.
 float fixRandomF(int32_t key);
 float fixRandomFS(int32_t key);          // 2 * entry - 1

@@ -12,16 +12,10 @@
 
 #include <cstdint>
 
+#include "fx/beat.hpp"
 #include "math/vec.hpp"
 
 namespace fx {
-
-// Floored division and modulo of a cell number.
-constexpr int64_t floorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-constexpr int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
 
 // (offset + (x + c mod 4) * 0.25, offset + (y + c div 4) * 0.25)
 Vec2 szorpacaCoord(float offset, int64_t cell, float x, float y);

@@ -6,7 +6,6 @@
 #include "fx/steps.hpp"
 #include "fx/values.hpp"
 #include "gl/misc.hpp"
-#include "gl/procs.hpp"
 #include "gl/textures.hpp"
 #include "platform/window.hpp"
 
@@ -27,11 +26,11 @@ BackgroundQuad backgroundQuad(std::pair<int32_t, int32_t> size, float zoom) {
 
 void hatter(const std::string& name, float zoom, float fade) {
   const gl::Tex tex = gl::getTexture(name);
-  GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0);
+  steps::activeTexture0();
   steps::texturing2DOn();
   steps::bind2D(tex.name);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
-  GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
+  steps::useNoProgram();
   glDepthMask(GL_FALSE);
   steps::depthTestOff();
   gl::orthoX();
@@ -44,8 +43,7 @@ void hatter(const std::string& name, float zoom, float fade) {
   }
   glEnd();
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  steps::depthOnLess();
 }
 
 void hatter1(const std::string& name) {

@@ -38,13 +38,13 @@ int64_t floorToInt64(float v) {
   return static_cast<int64_t>(f);
 }
 
-int32_t beatOfDoubleBeat(int32_t d) { return d >= 0 ? d / 2 : -((-(d + 1)) / 2) - 1; }
+int32_t beatOfDoubleBeat(int32_t d) { return static_cast<int32_t>(floorDiv(d, 2)); }
 
 float getBeatF(float x) { return beatPosition(base::getMilisecs(), x); }
 int32_t getBeat_p(float x) { return floorToInt32(getBeatF(x)); }
 int64_t getBeat_pWide(float x) { return floorToInt64(getBeatF(x)); }
 float getModuloBeat_p(float x) { return ffrac(getBeatF(x)); }
-float getModuloBeat() { return ffrac(beatPosition(base::getMilisecs(), 1.0f)); }
+float getModuloBeat() { return getModuloBeat_p(1.0f); }
 int32_t getDoubleBeat() { return timeline::getDoubleBeatCount(); }
 int32_t getBeat() { return beatOfDoubleBeat(getDoubleBeat()); }
 

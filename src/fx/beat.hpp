@@ -32,6 +32,13 @@ double ffrac(double x);
 int32_t floorToInt32(float v);
 int64_t floorToInt64(float v);
 
+// Floored division and modulo (the quotient rounded towards minus infinity); b != 0.
+constexpr int64_t floorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+constexpr int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+
 // The beat of a half-beat counter: counter div 2, rounded towards minus infinity.
 int32_t beatOfDoubleBeat(int32_t doubleBeat);
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "base/failure.hpp"
+#include "fx/steps.hpp"
 #include "fx/values.hpp"
 #include "gl/misc.hpp"
 
@@ -42,8 +43,7 @@ void emitCamera(const CameraParams& p, PreAction preAction, std::pair<float, flo
   glRotatef(p.updownDeg, 1.0f, 0.0f, 0.0f);
   glRotatef(p.vertaxisDeg, 0.0f, 1.0f, 0.0f);
   glMatrixMode(GL_MODELVIEW);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  steps::depthOnLess();
 }
 
 Mat4 camera_pp(std::span<const float> values, PreAction preAction, std::pair<float, float> nearFar) {

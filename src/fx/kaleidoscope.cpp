@@ -26,7 +26,7 @@ void scissorTopRight(int64_t a, int64_t b) { applyScissor(regionBox(Region::TopR
 
 namespace {
 // Floored halving of a window size.
-int64_t half(int32_t n) { return n >= 0 ? n / 2 : -((-int64_t{n} + 1) / 2); }
+int64_t half(int32_t n) { return floorDiv(n, 2); }
 
 template <std::size_t N>
 std::array<Pane, N> panesOf(const std::array<Region, N>& regions, const std::array<Vec3, N>& mirrors, int64_t a,

@@ -7,9 +7,9 @@
 
 #include "base/failure.hpp"
 #include "fx/colour.hpp"
+#include "fx/steps.hpp"
 #include "fx/values.hpp"
 #include "gl/misc.hpp"
-#include "gl/procs.hpp"
 #include "gl/shaders.hpp"
 #include "gl/uniform.hpp"
 #include "math/color.hpp"
@@ -50,7 +50,7 @@ Vec3 mappedColour(std::span<const float> c, std::size_t first) {
 }
 
 Vec3 ambientOf(std::span<const float> a) {
-  const Vec3 rgb = hsl2rgb(unipolar(a[0]), unipolar(a[1]), unipolar(a[2]));
+  const Vec3 rgb = mappedColour(a, 0);
   const float alpha = unipolar(a[3]);
   return {alpha * rgb.x, alpha * rgb.y, alpha * rgb.z};
 }
@@ -134,7 +134,7 @@ RefmapLights refmapLights(std::span<const float> geometry, std::span<const float
 }
 
 void drawLightMarkers(const LightMarkers& m) {
-  GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
+  steps::useNoProgram();
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
   for (const Vec3& p : m.lines) {

@@ -11,7 +11,6 @@
 #include "fx/toolkit.hpp"
 #include "fx/values.hpp"
 #include "gl/misc.hpp"
-#include "gl/procs.hpp"
 #include "gl/shaders.hpp"
 #include "gl/textures.hpp"
 #include "gl/uniform.hpp"
@@ -24,14 +23,6 @@ namespace {
 
 constexpr float pi = 3.1415927f;
 
-int32_t keyAt(int32_t T, uint32_t offset) { return static_cast<int32_t>(static_cast<uint32_t>(T) + offset); }
-
-void activeTexture0() { GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0); }
-void useNoProgram() { GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0); }
-void depthOnLess() {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-}
 
 // The flat quad over the whole orthoX view: (-1, -h), (1, -h), (1, h), (-1, h), h = 1 / aspect.
 void windowQuad(float aspect) {
@@ -101,11 +92,11 @@ void sokpacak() {
   platform::setDefaultState();
   const int32_t T = floorToInt32(base::getMilisecs());
   const gl::Tex atlas = gl::getTexture("filmfx02.png");
-  activeTexture0();
+  steps::activeTexture0();
   steps::texturing2DOn();
   steps::bind2D(atlas.name);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
-  useNoProgram();
+  steps::useNoProgram();
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -120,7 +111,7 @@ void sokpacak() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  depthOnLess();
+  steps::depthOnLess();
   glDisable(GL_TEXTURE_2D);
 }
 
@@ -128,7 +119,6 @@ void sokpacak() {
 // Stripes
 
 void csikok_p(bool isBlack, std::span<const float> values) {
-  if (values.size() != 4) base::patternFail("Effects/Common:(348,0)-(366,27)", "function csikok'");
   const float t = base::getMilisecs();
   toolkit().withStripes([&](StripeList& list) { updateStripes(list, isBlack, values, t); });
 }
@@ -138,7 +128,7 @@ void csikokrender() {
   const int32_t T = floorToInt32(t);
   platform::setDefaultState();
   const gl::Tex tex = gl::getTexture("vonalak.png");
-  activeTexture0();
+  steps::activeTexture0();
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, tex.name);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
@@ -187,13 +177,13 @@ NoiseFlash noiseFlash(std::span<const float> v, float t) {
   if (v.size() != 2) base::doBindFail("Effects/Common:538:2-14");
   const int32_t n = floorToInt32(t);
   return NoiseFlash{(v[0] + 1.0f) * 0.5f, v[1],
-                    Vec2{base::fixRandomF(keyAt(n, 2)), base::fixRandomF(keyAt(n, 1))}};
+                    Vec2{base::fixRandomF(base::keyAt(n, 2)), base::fixRandomF(base::keyAt(n, 1))}};
 }
 
 void noiznemvillanas() {
   const Values<2> controls(3, 50);
   const GLuint tex = noiztextura();
-  activeTexture0();
+  steps::activeTexture0();
   glDisable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, tex);
   platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
@@ -217,7 +207,7 @@ void noiznemvillanas() {
 
 void villan_p(BlendPair pair, float i) {
   const float aspect = gl::getAspect<float>();
-  useNoProgram();
+  steps::useNoProgram();
   steps::texturing2DOff();
   glDepthMask(GL_FALSE);
   steps::depthTestOff();
@@ -228,7 +218,7 @@ void villan_p(BlendPair pair, float i) {
   windowQuad(aspect);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  depthOnLess();
+  steps::depthOnLess();
 }
 
 void villan(float i) { villan_p(blendWhiten, i); }

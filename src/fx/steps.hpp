@@ -1,10 +1,11 @@
-// Ready-made GL state steps and failure sites shared by the flash, background and film
-// speck layers.
+// Ready-made GL state steps and failure sites shared by the toolkit's layers and drivers.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <string_view>
+
+#include "gl/procs.hpp"
 
 namespace fx::steps {
 
@@ -15,6 +16,13 @@ inline void blendingOn() { glEnable(GL_BLEND); }
 // The 2D binding of the active unit: a texture object, or none (0).
 inline void bind2D(GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); }
 inline void unbind2D() { glBindTexture(GL_TEXTURE_2D, 0); }
+// Texture unit 0 active; the fixed-function pipeline (no program); the depth test on with GL_LESS.
+inline void activeTexture0() { GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0); }
+inline void useNoProgram() { GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0); }
+inline void depthOnLess() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+}
 
 // The random white flash reads two control values.
 inline constexpr std::string_view whiteFlashRead = "Effects/Common:342:2-16";

@@ -8,15 +8,6 @@
 
 namespace fx {
 
-namespace {
-int32_t keyAt(int32_t T, uint32_t offset) {
-  return static_cast<int32_t>(static_cast<uint32_t>(T) + offset);
-}
-void checkStripeValues(std::span<const float> values) {
-  if (values.size() != 4) base::patternFail("Effects/Common:(348,0)-(366,27)", "function csikok'");
-}
-}  // namespace
-
 void StripeList::update(float t, const std::optional<Csik>& fresh) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < n_; ++i)
@@ -31,24 +22,23 @@ void StripeList::update(float t, const std::optional<Csik>& fresh) {
 }
 
 std::optional<Csik> stripeSpawn(bool isBlack, std::span<const float> values, float t) {
-  checkStripeValues(values);
+  if (values.size() != 4) base::patternFail("Effects/Common:(348,0)-(366,27)", "function csikok'");
   const float frequency = values[0], lifetime = values[2], fade = values[3];
   const int32_t T = floorToInt32(t);
-  const float spawn = base::fixRandomF(keyAt(T, 140));
-  const float pos = base::fixRandomF(keyAt(T, 143));
-  const float jitter = base::fixRandomF(keyAt(T, 149));
+  const float spawn = base::fixRandomF(base::keyAt(T, 140));
+  const float pos = base::fixRandomF(base::keyAt(T, 143));
+  const float jitter = base::fixRandomF(base::keyAt(T, 149));
   if (!(spawn < frequency)) return std::nullopt;
   return Csik{(t + lifetime * 800.0f) + (jitter - 0.5f) * 250.0f, (2.0f * pos - 1.0f) * 0.98f, isBlack, fade};
 }
 
 void updateStripes(StripeList& list, bool isBlack, std::span<const float> values, float t) {
-  checkStripeValues(values);
+  // The spawn checks the values before the list changes.
   list.update(t, stripeSpawn(isBlack, values, t));
 }
 
 int32_t stripeCell(int32_t T, std::size_t i) {
-  const uint32_t key = static_cast<uint32_t>(T) + 216u + 19u * static_cast<uint32_t>(i);
-  return base::fixRandomI(8, static_cast<int32_t>(key));
+  return base::fixRandomI(8, base::keyAt(T, 216u + 19u * static_cast<uint32_t>(i)));
 }
 
 }  // namespace fx

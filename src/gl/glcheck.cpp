@@ -56,6 +56,14 @@ std::vector<std::string> splitExtensions(const std::string& extensions) {
   return out;
 }
 
+bool listsName(const std::string& list, const std::string& name) {
+  std::istringstream in(list);
+  std::string n;
+  while (in >> n)
+    if (n == name) return true;
+  return false;
+}
+
 std::vector<std::string> missingExtensions(const std::vector<std::string>& required,
                                            const std::vector<std::string>& offered) {
   std::vector<std::string> out;
@@ -97,10 +105,9 @@ std::string contextString(GLenum name) {
 }
 }  // namespace
 
-bool hasExtension(const std::string& name) {
-  const auto all = splitExtensions(contextString(GL_EXTENSIONS));
-  return std::find(all.begin(), all.end(), name) != all.end();
-}
+GLCheck checkCurrentGL() { return checkGL(contextString(GL_VERSION), contextString(GL_EXTENSIONS)); }
+
+bool hasExtension(const std::string& name) { return listsName(contextString(GL_EXTENSIONS), name); }
 
 bool versionAtLeast(int major, int minor) {
   const auto [ma, mi] = parseGLVersion(contextString(GL_VERSION));

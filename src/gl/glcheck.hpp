@@ -15,6 +15,8 @@ const std::vector<std::string>& requiredExtensions2();
 std::pair<int, int> parseGLVersion(const std::string& version);
 bool versionAtLeast12(std::pair<int, int> v);
 std::vector<std::string> splitExtensions(const std::string& extensions);
+// Whether `name` is one of the white-space separated names of `list`.
+bool listsName(const std::string& list, const std::string& name);
 // The names of `required` missing from `offered`, in list order.
 std::vector<std::string> missingExtensions(const std::vector<std::string>& required,
                                            const std::vector<std::string>& offered);
@@ -29,6 +31,9 @@ struct GLCheck {
 GLCheck checkGL(const std::string& version, const std::string& extensions);
 
 extern const char* const npotNotice;
+
+// The checks above on the current context's GL_VERSION and GL_EXTENSIONS strings.
+GLCheck checkCurrentGL();
 
 // The current context's answers (GL_VERSION, GL_EXTENSIONS); false without a context.
 bool hasExtension(const std::string& name);

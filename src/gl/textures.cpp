@@ -3,7 +3,6 @@
 #include <memory>
 #include <mutex>
 
-#include "base/datafiles.hpp"
 #include "gl/data_image.hpp"
 #include "base/failure.hpp"
 
@@ -46,15 +45,14 @@ GLuint mkTextureFromImage_p(const Image& img, bool smooth) {
 
 GLuint mkTextureFromImage(const Image& img) { return mkTextureFromImage_p(img, true); }
 
-Tex loadTexture(const std::string& name) {
-  const Image img = files::loadImage(name);
-  return Tex{mkTextureFromImage_p(img, true), resolution<int32_t>(img)};
-}
+namespace {
+Tex texOf(const Image& img, bool smooth) { return Tex{mkTextureFromImage_p(img, smooth), resolution<int32_t>(img)}; }
+}  // namespace
+
+Tex loadTexture(const std::string& name) { return texOf(files::loadImage(name), true); }
 
 Tex loadTextureForceComps(int comps, const std::string& name, bool smooth) {
-  const std::string path = base::demoDir() + "Data/" + name;
-  const Image img = files::pictureOrFail(gl::loadImage_p(comps, path), path);
-  return Tex{mkTextureFromImage_p(img, smooth), resolution<int32_t>(img)};
+  return texOf(files::loadImage_p(comps, name), smooth);
 }
 
 std::vector<std::pair<std::string, Tex>> loadTextureList(const std::vector<std::string>& names) {
@@ -62,8 +60,7 @@ std::vector<std::pair<std::string, Tex>> loadTextureList(const std::vector<std::
   out.reserve(names.size());
   files::PicturesAhead pictures(names);  // decoding runs ahead; uploads stay here, in list order
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const Image img = pictures.take(i);
-    out.emplace_back(names[i], Tex{mkTextureFromImage_p(img, true), resolution<int32_t>(img)});
+    out.emplace_back(names[i], texOf(pictures.take(i), true));
   }
   return out;
 }

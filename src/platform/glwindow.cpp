@@ -73,15 +73,7 @@ void onPassiveMotion(int x, int y) {
 void onGlutError(const char* fmt, va_list ap) {
   char msg[1024];
   std::vsnprintf(msg, sizeof msg, fmt, ap);
-  std::cout.flush();
-  std::fflush(stdout);
-  std::cerr << programName() << ": " << msg << std::endl;
-  std::exit(1);
-}
-
-std::string glString(GLenum name) {
-  const GLubyte* s = glGetString(name);
-  return s ? reinterpret_cast<const char*>(s) : "";
+  failAndExit(msg);
 }
 }  // namespace
 
@@ -130,7 +122,7 @@ std::optional<std::string> initGL(std::optional<std::pair<int, int>> size, const
     glutSetCursor(GLUT_CURSOR_NONE);
     glutWarpPointer(-1, -1);
 
-    gl::GLCheck check = gl::checkGL(glString(GL_VERSION), glString(GL_EXTENSIONS));
+    gl::GLCheck check = gl::checkCurrentGL();
     if (check.versionFailure) errorCall(*check.versionFailure);
     npotCell.replace(check.npotSupported);
     if (!check.npotSupported) std::cout << gl::npotNotice << std::endl;

@@ -4,29 +4,22 @@
 #include <GL/glx.h>
 
 #include <iostream>
-#include <sstream>
 
+#include "gl/glcheck.hpp"
 #include "gl/procs.hpp"
 #include "platform/pacing.hpp"
 
 namespace platform {
 
 namespace {
-bool hasName(const std::string& list, const char* name) {
-  std::istringstream in(list);
-  std::string n;
-  while (in >> n)
-    if (n == name) return true;
-  return false;
-}
 int ourWindow = 0;
 std::string ourTitle;
 }  // namespace
 
 SwapControl chooseSwapControl(const std::string& ext) {
-  if (hasName(ext, "GLX_EXT_swap_control")) return SwapControl::EXT;
-  if (hasName(ext, "GLX_MESA_swap_control")) return SwapControl::MESA;
-  if (hasName(ext, "GLX_SGI_swap_control")) return SwapControl::SGI;
+  if (gl::listsName(ext, "GLX_EXT_swap_control")) return SwapControl::EXT;
+  if (gl::listsName(ext, "GLX_MESA_swap_control")) return SwapControl::MESA;
+  if (gl::listsName(ext, "GLX_SGI_swap_control")) return SwapControl::SGI;
   return SwapControl::Unsupported;
 }
 
