@@ -121,7 +121,6 @@ class AlsaPlayer final : public Player {
   }
 
   void run() {
-    std::vector<int16_t> chunk;
     uint64_t seenEpoch = 0;
     std::unique_lock<std::mutex> lk(m_);
     for (;;) {
@@ -153,9 +152,7 @@ class AlsaPlayer final : public Player {
       lk.unlock();
       // Frames below ready() never change again: they are read without the lock.
       track_->waitReady(from + n);
-      const int16_t* src = track_->samples() + from * 2;
-      chunk.assign(src, src + n * 2);
-      long w = writeFrames(pcm_, chunk.data(), static_cast<unsigned long>(n));
+      long w = writeFrames(pcm_, track_->samples() + from * 2, static_cast<unsigned long>(n));
       long lost = 0;
       if (w < 0) {
         lost = w;

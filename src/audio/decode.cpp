@@ -135,11 +135,11 @@ class Placer {
 void decodeAll(Track& track, Source& src) {
   Placer placer(track);
   bool warned = false;
-  char buf[16384];
+  int16_t buf[8192];  // ov_read writes 16-bit little-endian samples straight into it
   int bitstream = 0;
   try {
     while (!track.stopRequested()) {
-      long n = ov_read(&src.vf, buf, sizeof buf, 0, 2, 1, &bitstream);
+      long n = ov_read(&src.vf, reinterpret_cast<char*>(buf), sizeof buf, 0, 2, 1, &bitstream);
       if (n == 0) break;
       if (n == OV_HOLE) {
         if (!warned)
@@ -156,10 +156,8 @@ void decodeAll(Track& track, Source& src) {
       }
       const int64_t frames = n / 4;
       if (frames == 0) continue;
-      int16_t samples[sizeof buf / 2];
-      std::memcpy(samples, buf, static_cast<size_t>(frames) * 4);
       const int64_t end = ov_pcm_tell(&src.vf);
-      placer.block(samples, frames, end >= frames ? end - frames : 0);
+      placer.block(buf, frames, end >= frames ? end - frames : 0);
     }
     placer.end();
   } catch (const std::exception& e) {

@@ -83,36 +83,37 @@ void turnNormal(const Turn& t, float nx, float ny, float nz, float* out) {
 
 float scaled(double k, float a, float b) { return static_cast<float>(k * a * b); }
 
-}  // namespace
-
-void c_mobius_deform_NN(int32_t ntris, float L, std::span<const float> src, std::span<float> dst, float phase,
-                        float R) {
-  const int32_t n = vertexCount("c_mobius_deform_NN", ntris, src.size(), dst.size(), 6);
+// The frame of every kernel: checks the buffers, then hands each vertex's turn (found
+// from the x at s[kX]), its source floats and its destination floats to `vertex`.
+template <int kFloats, int kX, class Vertex>
+void bendEach(const char* kernel, int32_t ntris, float L, std::span<const float> src, std::span<float> dst,
+              float phase, Vertex&& vertex) {
+  const int32_t n = vertexCount(kernel, ntris, src.size(), dst.size(), kFloats);
   if (n == 0) return;
   Bend bend(L, phase);
   const float* s = src.data();
   float* d = dst.data();
-  for (int32_t k = 0; k < n; ++k, s += 6, d += 6) {
-    const float x = s[0], y = s[1], z = s[2], nx = s[3], ny = s[4], nz = s[5];
-    const Turn& t = bend.at(x);
+  for (int32_t k = 0; k < n; ++k, s += kFloats, d += kFloats) vertex(bend.at(s[kX]), s, d);
+}
+
+}  // namespace
+
+void c_mobius_deform_NN(int32_t ntris, float L, std::span<const float> src, std::span<float> dst, float phase,
+                        float R) {
+  bendEach<6, 0>("c_mobius_deform_NN", ntris, L, src, dst, phase, [R](const Turn& t, const float* s, float* d) {
+    const float y = s[1], z = s[2], nx = s[3], ny = s[4], nz = s[5];
     const Section c = section(t, y, z, R);
     d[0] = scaled(0.1, t.sb, c.r);
     d[1] = static_cast<float>(0.1 * c.h);
     d[2] = scaled(-0.1, t.cb, c.r);
     turnNormal(t, nx, ny, nz, d + 3);
-  }
+  });
 }
 
 void c_mobius_deform_N(int32_t ntris, float L, std::span<const float> src, std::span<float> dst, float phase,
                        float R, float lx, float ly, float lz) {
-  const int32_t n = vertexCount("c_mobius_deform_N", ntris, src.size(), dst.size(), 6);
-  if (n == 0) return;
-  Bend bend(L, phase);
-  const float* s = src.data();
-  float* d = dst.data();
-  for (int32_t k = 0; k < n; ++k, s += 6, d += 6) {
-    const float nx = s[0], ny = s[1], nz = s[2], x = s[3], y = s[4], z = s[5];
-    const Turn& t = bend.at(x);
+  bendEach<6, 3>("c_mobius_deform_N", ntris, L, src, dst, phase, [&](const Turn& t, const float* s, float* d) {
+    const float nx = s[0], ny = s[1], nz = s[2], y = s[4], z = s[5];
     const Section c = section(t, y, z, R);
     float nrm[3];
     turnNormal(t, nx, ny, nz, nrm);
@@ -124,23 +125,17 @@ void c_mobius_deform_N(int32_t ntris, float L, std::span<const float> src, std::
     d[3] = scaled(0.3, t.sb, c.r);
     d[4] = static_cast<float>(0.3 * c.h);
     d[5] = scaled(-0.3, t.cb, c.r);
-  }
+  });
 }
 
 void c_mobius_deform(int32_t ntris, float L, std::span<const float> src, std::span<float> dst, float phase, float R) {
-  const int32_t n = vertexCount("c_mobius_deform", ntris, src.size(), dst.size(), 3);
-  if (n == 0) return;
-  Bend bend(L, phase);
-  const float* s = src.data();
-  float* d = dst.data();
-  for (int32_t k = 0; k < n; ++k, s += 3, d += 3) {
-    const float x = s[0], y = s[1], z = s[2];
-    const Turn& t = bend.at(x);
+  bendEach<3, 0>("c_mobius_deform", ntris, L, src, dst, phase, [R](const Turn& t, const float* s, float* d) {
+    const float y = s[1], z = s[2];
     const Section c = section(t, y, z, R);
     d[0] = scaled(0.3, t.cb, c.r);
     d[1] = static_cast<float>(0.3 * c.h);
     d[2] = scaled(0.3, t.sb, c.r);
-  }
+  });
 }
 
 }  // namespace blob

@@ -34,8 +34,7 @@ std::vector<TriN> face(float z) {
 std::vector<TriN> edgeFace(float y) {
   std::vector<TriN> out;
   for (int32_t i = -resx; i <= resx - 1; ++i) {
-    const auto x = static_cast<float>(i);
-    const auto q = mk_quadN_xz({x, x + 1.0f}, y, {z1, z2});
+    const auto q = topbotquad(y, static_cast<float>(i));
     out.insert(out.end(), q.begin(), q.end());
   }
   return out;

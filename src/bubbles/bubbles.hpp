@@ -85,10 +85,8 @@ void drawBubble(const char* program, float D, const Light& light, Vec4 colour4, 
 template <class I, class Light>
 void buborekok(GLuint cubeMap, const std::pair<I, I>& metal, const Light& light, Vec3 colour,
                std::span<const Bubble> list) {
-  const fx::Values<9> slots(0, 7);
-  fx::camera_pp(flatCameraValues(slots.v), fx::PreAction{}, {0.5f, 30.0f});
+  const float D = bubbleCamera(fx::PreAction{}).D;
   setBubbleState(cubeMap);
-  const float D = eyeDistance(slots[3]);
   const Vec4 colour4 = bubbleColour(colour);
   for (std::size_t i = 0; i < list.size(); ++i)
     drawBubble(bubbleProgramFor(static_cast<I>(i), metal), D, light, colour4, list[i]);

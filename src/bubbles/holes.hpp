@@ -16,8 +16,8 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <string_view>
 #include <utility>
 
 #include "bubbles/bubbles.hpp"

@@ -11,7 +11,6 @@ namespace fx {
 
 namespace {
 constexpr float pi = 3.1415927f;
-constexpr float degPerRad = 57.29578f;
 }  // namespace
 
 CameraParams cameraParams(std::span<const float> v) {
@@ -25,9 +24,9 @@ CameraParams cameraParams(std::span<const float> v) {
   p.distance = 0.1f <= d ? d : 0.1f;  // not-a-number becomes 0.1
   p.target = Vec3{tx, -ty, -tz};
   const float rollA = roll * pi, updownA = (updown * pi) * 0.5f, vertA = vertaxis * pi;
-  p.rollDeg = -rollA * degPerRad;
-  p.updownDeg = -updownA * degPerRad;
-  p.vertaxisDeg = -vertA * degPerRad;
+  p.rollDeg = gl::radianToDegrees(-rollA);
+  p.updownDeg = gl::radianToDegrees(-updownA);
+  p.vertaxisDeg = gl::radianToDegrees(-vertA);
   p.rotation = (m4_rotate(rollA, vecz) * m4_rotate(updownA, vecx)) * m4_rotate(vertA, vecy);
   return p;
 }

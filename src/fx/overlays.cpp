@@ -24,6 +24,23 @@ namespace {
 constexpr float pi = 3.1415927f;
 
 
+// The common start of the atlas layers (specks and blots, stripes): the default state, then
+// the atlas on unit 0 with repeat wrapping and modulation, depth test and depth writes off,
+// blending on, the flat projection.
+void beginAtlasLayer(const std::string& atlasName) {
+  platform::setDefaultState();
+  const gl::Tex atlas = gl::getTexture(atlasName);
+  steps::activeTexture0();
+  steps::texturing2DOn();
+  steps::bind2D(atlas.name);
+  platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
+  glDepthMask(GL_FALSE);
+  steps::depthTestOff();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  steps::blendingOn();
+  gl::orthoX();
+}
+
 // The flat quad over the whole orthoX view: (-1, -h), (1, -h), (1, h), (-1, h), h = 1 / aspect.
 void windowQuad(float aspect) {
   const float h = 1.0f / aspect;
@@ -89,19 +106,9 @@ void drawSprites(const SpriteLayer& layer, void (*texCoord)(int32_t, float, floa
 }  // namespace
 
 void sokpacak() {
-  platform::setDefaultState();
   const int32_t T = floorToInt32(base::getMilisecs());
-  const gl::Tex atlas = gl::getTexture("filmfx02.png");
-  steps::activeTexture0();
-  steps::texturing2DOn();
-  steps::bind2D(atlas.name);
-  platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
+  beginAtlasLayer("filmfx02.png");
   steps::useNoProgram();
-  glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnable(GL_BLEND);
-  gl::orthoX();
   const float aspect = gl::getAspect<float>();
 
   glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
@@ -126,17 +133,7 @@ void csikok_p(bool isBlack, std::span<const float> values) {
 void csikokrender() {
   const float t = base::getMilisecs();
   const int32_t T = floorToInt32(t);
-  platform::setDefaultState();
-  const gl::Tex tex = gl::getTexture("vonalak.png");
-  steps::activeTexture0();
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, tex.name);
-  platform::setWrapMode(GL_TEXTURE_2D, GL_REPEAT);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  gl::orthoX();
+  beginAtlasLayer("vonalak.png");
   const float h = 1.0f / gl::getAspect<float>();
   constexpr float d = 0.00390625f;
   toolkit().withStripes([&](const StripeList& list) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/failure.hpp"
+#include "base/helpers.hpp"
 #include "knots/kernels.hpp"
 #include "knots/words.hpp"
 #include "math/bezier.hpp"
@@ -14,8 +15,6 @@
 namespace knots {
 
 namespace {
-
-float frac(float x) { return x - std::floor(x); }
 
 // Samples per orbit chunk: enough work to be worth handing to another thread.
 constexpr std::size_t kChunk = 64;
@@ -71,9 +70,9 @@ std::vector<float> refineTimes(const std::vector<Vec4>& x, float base, const std
       throw base::Failure("adaptive_step: interval " + std::to_string(i) + " asks for " + showFloat(R) +
                           " parts (median chord " + showFloat(A) + ")");
     const auto k = static_cast<int32_t>(std::ceil(R));
-    const float d = frac(times[j] - times[i]);
+    const float d = base::fracf(times[j] - times[i]);
     for (int32_t mm = 0; mm < k; ++mm)
-      out.push_back(frac(times[i] + (d * static_cast<float>(mm)) / static_cast<float>(k)));
+      out.push_back(base::fracf(times[i] + (d * static_cast<float>(mm)) / static_cast<float>(k)));
   }
   return out;
 }

@@ -261,13 +261,10 @@ void calculate_orbit(std::span<const double, 4> matrix, int32_t n, std::span<con
 // 4-D frames and tubes
 
 namespace {
-inline Vec4 sub4(Vec4 a, Vec4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline Vec4 scale4(Vec4 a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-// a - b (a . b) style projection: a - v * k, component by component.
-inline Vec4 minusScaled4(Vec4 a, Vec4 v, float k) {
-  return {a.x - v.x * k, a.y - v.y * k, a.z - v.z * k, a.w - v.w * k};
-}
-inline Vec4 unit4(Vec4 v) { return scale4(v, 1.0f / std::sqrt(normsqr4(v))); }
+// The vector library's Vec4 -, * and scalarmul are one float operation per component;
+// the sums of products (normsqr4, scalar4, rowTimes) stay in float here, unlike the
+// library's long-double dot and norm.
+inline Vec4 unit4(Vec4 v) { return scalarmul(1.0f / std::sqrt(normsqr4(v)), v); }
 
 inline Vec4 rowTimes(Vec4 v, const float* M) {
   return {((v.x * M[0] + v.y * M[4]) + v.z * M[8]) + v.w * M[12],
@@ -341,10 +338,10 @@ void regularize_orbit(std::span<const OrbitSample> in, int32_t n, std::span<Fram
   // Pass 1: point, tangent along the chord of the neighbours, normal from the offset.
   for (std::size_t i = 0; i < N; ++i) {
     const Vec4 P = in[i].point;
-    const Vec4 T = unit4(sub4(in[(i + 1) % N].point, in[(i + N - 1) % N].point));
-    Vec4 d = sub4(in[i].second, P);
-    d = minusScaled4(d, P, scalar4(d, P));
-    d = minusScaled4(d, T, scalar4(d, T));
+    const Vec4 T = unit4(in[(i + 1) % N].point - in[(i + N - 1) % N].point);
+    Vec4 d = in[i].second - P;
+    d = d - P * scalar4(d, P);
+    d = d - T * scalar4(d, T);
     out[i] = Frame4D{P, T, unit4(d), Vec4{}};
   }
   // Pass 2: the signed twist from each normal to the next one.
@@ -353,7 +350,7 @@ void regularize_orbit(std::span<const OrbitSample> in, int32_t n, std::span<Fram
   for (std::size_t i = 0; i < N; ++i) {
     const Frame4D& f = out[i];
     const Vec4 Nj = out[(i + 1) % N].normal;
-    const Vec4 w = minusScaled4(Nj, f.tangent, scalar4(Nj, f.tangent));
+    const Vec4 w = Nj - f.tangent * scalar4(Nj, f.tangent);
     const float L = std::sqrt(normsqr4(w));
     float a = 0.0f;
     if (L > 1e-6f) {

@@ -20,8 +20,8 @@
 namespace knots {
 
 template <std::size_t N>
-std::array<float, N> bindExactly(std::span<const float> values, const char* text) {
-  if (values.size() != N) base::userError(text);
+std::array<float, N> bindExactly(std::span<const float> values, const char* where) {
+  if (values.size() != N) base::doBindFail(where);
   std::array<float, N> out;
   for (std::size_t i = 0; i < N; ++i) out[i] = values[i];
   return out;
@@ -108,7 +108,7 @@ GrowingPlan growingPlan(float ms, int32_t bar, std::span<const float, 8> modular
 void cso_novekszik(GLuint cubeMap) {
   const int32_t bar = fx::getBeat_p(0.25f);
   const float ms = base::getMilisecs();
-  const auto modular = bindExactly<8>(fx::Values<8>(1, 0), kGrowingControlsText);
+  const auto modular = bindExactly<8>(fx::Values<8>(1, 0), kGrowingControlsSite);
   const Modular& knot = tube(mod4(bar) + 1);
   const fx::Values<8> cam1(0, 8), cam2(0, 16);
   const GrowingPlan plan = growingPlan(ms, bar, modular, cam1.v, cam2.v);
@@ -148,9 +148,9 @@ OpeningPlan openingPlan(int32_t doubleBeat, float ms, const OpeningLights& l, st
 void modular_az_elejen(float x1, float y1, Vec4 colour1, float x2, float y2, Vec4 colour2) {
   const int32_t doubleBeat = fx::getDoubleBeat();
   const float ms = base::getMilisecs();
-  const auto custom = bindExactly<3>(fx::Values<3>(0, 60), kOpeningCustomText);
-  const auto modular = bindExactly<8>(fx::Values<8>(1, 0), kOpeningControlsText);
-  const auto camera = bindExactly<9>(fx::Values<9>(0, 7), kOpeningCameraText);
+  const auto custom = bindExactly<3>(fx::Values<3>(0, 60), kOpeningCustomSite);
+  const auto modular = bindExactly<8>(fx::Values<8>(1, 0), kOpeningControlsSite);
+  const auto camera = bindExactly<9>(fx::Values<9>(0, 7), kOpeningCameraSite);
   const OpeningPlan p = openingPlan(doubleBeat, ms, {x1, y1, colour1, x2, y2, colour2}, custom, modular, camera);
   const auto noAction = [] {};
   const Mat4 cam = fx::camera_pp(p.camera, noAction, {1.0f, 10.0f});

@@ -22,16 +22,17 @@
 
 namespace knots {
 
-// ---- texts of the control-list checks (a list of another length raises its text)
+// ---- where the control-list reads are named when a list has another length
 
-inline constexpr const char* kGrowingControlsText = "Pattern match failure in do expression at Effects/Modular:347:2-36";
-inline constexpr const char* kOpeningCustomText = "Pattern match failure in do expression at Effects/Modular:406:2-13";
-inline constexpr const char* kOpeningControlsText = "Pattern match failure in do expression at Effects/Modular:412:2-48";
-inline constexpr const char* kOpeningCameraText = "Pattern match failure in do expression at Effects/Modular:417:2-62";
+inline constexpr const char* kGrowingControlsSite = "Effects/Modular:347:2-36";
+inline constexpr const char* kOpeningCustomSite = "Effects/Modular:406:2-13";
+inline constexpr const char* kOpeningControlsSite = "Effects/Modular:412:2-48";
+inline constexpr const char* kOpeningCameraSite = "Effects/Modular:417:2-62";
 
-// The list's first N values; a list of any other length raises `text` as a user error.
+// The list's first N values; a list of any other length fails as a bind at `where`
+// (base::doBindFail).
 template <std::size_t N>
-std::array<float, N> bindExactly(std::span<const float> values, const char* text);
+std::array<float, N> bindExactly(std::span<const float> values, const char* where);
 
 // ---- the growing tube
 

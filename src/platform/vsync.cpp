@@ -85,9 +85,7 @@ void windowFocusHack(const std::string& title) {
     std::cout << "finding our top-level window failed :(" << std::endl;
     return;
   }
-  int old = glutGetWindow();
-  glutSetWindow(*w);
-  glutPopWindow();
+  const int old = c_SetFocus(*w);
   const char* newTitle = "this is the new title. oh, go and fuck yourself.";
   glutSetWindowTitle(newTitle);
   ourTitle = newTitle;

@@ -33,16 +33,16 @@ ZoomFade hatterParams(float hz, float hf) {
 }
 
 ZoomFade vegevanParams(float ms) {
-  const float d = ms * 105.0f / 60000.0f - 440.0f;
+  const float d = sceneBeats(ms) - 440.0f;
   const float zoom = 1.0f - 0.02f * d;
   const float f = 1.0f - d / 16.0f;
   return {zoom, f >= 0.0f ? f : 0.0f};
 }
 
-std::optional<int32_t> zuzda2vegeIndex(float ms) { return floorModF(ms * 4.0f * 105.0f / 60000.0f, 8); }
+std::optional<int32_t> zuzda2vegeIndex(float ms) { return floorModF(sceneBeats(ms, 4.0f), 8); }
 
 void myhatter(const std::string& name) {
-  const auto v = values<2>(0, 4, "Effects/Demo:382:6-29");
+  const auto v = values<2>(0, 4);
   const ZoomFade zf = hatterParams(v[0], v[1]);
   hatter(name, zf.zoom, zf.fade);
 }

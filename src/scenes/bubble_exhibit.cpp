@@ -29,7 +29,7 @@ constexpr std::array<float, 3> kLightPhases = {2.0943742f, 4.18878f, 0.0f};
 
 BubbleFrame bubbleFrame(float t, const float* F) {
   BubbleFrame f;
-  const float bm = t * 105.0f / 60000.0f - 272.0f;
+  const float bm = sceneBeats(t) - 272.0f;
   const std::optional<int32_t> n = floorToInt(fmod(4.0f * bm, 15.0f));
   if (!n) listIndexFail(15);
   f.n = *n;

@@ -8,7 +8,7 @@
 
 namespace scenes {
 
-int32_t campariIndex(int32_t db, int32_t p, int32_t q) { return floorMod(floorDiv(db, p), q); }
+int32_t campariIndex(int32_t db, int32_t p, int32_t q) { return gimmeTempoOf(db, p, q); }
 
 std::size_t campariMix(Campari mode, int32_t k, std::span<const float> c1, std::span<const float> c2,
                        std::span<float> out) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "math/vec.hpp"
 #include "mesh/vtxar.hpp"
 #include "scenes/objects.hpp"
 
@@ -12,10 +13,18 @@ namespace scenes {
 
 enum class Kaleido : int32_t { Plain, Four, Horiz, Vert };
 
-// The crushers' object drawn through kaleidoscope k (plain, four panes, or two mirrored
-// across the horizontal or the vertical): in each pane the camera of the nine values cam,
-// "flatshading", and the faces turned away culled (the front ones in a mirrored pane).
-void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object);
+// The third light of "flatshading": place, colour and fall-off (none by default).
+struct FlatLight {
+  Vec3 pos{}, colour{};
+  float falloff = 1.0f;
+};
+
+// An object drawn through kaleidoscope k (plain, four panes, or two mirrored across the
+// horizontal or the vertical): in each pane the camera of the nine values cam (near 1,
+// far `far`), "flatshading" with the light, and the faces turned away culled (the front
+// ones in a mirrored pane). The crushers use the defaults.
+void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object, float far = 20.0f,
+                 const FlatLight& light = {});
 
 // The first crusher at beat b: the background, the object (the double alien cube, a
 // knot tube or the per-frame fractal cube), the kaleidoscope, and whether the second
@@ -54,8 +63,6 @@ struct HoleUniforms {
   float minalpha, radius1, radius2, oneoverradiusdifference;
 };
 HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i);
-// The factors of the n copies in drawing order: x^(n-1), ..., x, 1 (powers by repeated
-// multiplication from 1).
-float holeFactor(float x, int32_t n, int32_t i);
+// The n copies' factors in drawing order are bubbles::passFactor's: x^(n-1), ..., x, 1.
 
 }  // namespace scenes

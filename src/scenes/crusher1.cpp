@@ -1,6 +1,7 @@
 // The growing tube exhibit and the first crusher.
 #include <GL/gl.h>
 
+#include "bubbles/geometry.hpp"
 #include "mesh/render.hpp"
 #include "platform/window.hpp"
 #include "scenes/backgrounds.hpp"
@@ -52,39 +53,33 @@ void runKaleido(Kaleido k, const PaneScene& pane) {
 }
 }  // namespace
 
-void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object) {
+void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& object, float far,
+                 const FlatLight& light) {
+  // Everything the panes share, captured by one reference.
   const struct {
     const std::array<float, 9>& cam;
     const mesh::VtxAr& object;
-  } pane{cam, object};
+    float far;
+    const FlatLight& light;
+  } pane{cam, object, far, light};
   runKaleido(k, [&pane](const PreAction& pre, Vec3 mirror) {
-    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 20.0f);
-    flatshading_p_sh("flatshading", false, rot, mirror, zero<Vec3>(), zero<Vec3>(), 1.0f);
+    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, pane.far);
+    flatshading_p_sh("flatshading", false, rot, mirror, pane.light.pos, pane.light.colour, pane.light.falloff);
     glEnable(GL_CULL_FACE);
-    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
+    glCullFace(bubbles::cullFaceFor(mirror));
     mesh::vaRender(pane.object);
   });
 }
 
 void zuzda1(const Materials& m) {
-  const int32_t b = floorDiv(getDoubleBeat(), 2);
-  const auto zf = values<2>(0, 4, "Effects/Demo:579:6-29");
-  const ZoomFade bg = hatterParams(zf[0], zf[1]);
   // The segment is known before anything is drawn; a beat outside the table fails here.
-  const Zuzda1Choice c = zuzda1Choice(b);
-  hatter(*c.background, bg.zoom, bg.fade);
+  const Zuzda1Choice c = zuzda1Choice(floorDiv(getDoubleBeat(), 2));
+  myhatter(*c.background);
   const auto c1 = values<8>(0, 8);
   const auto c2 = values<8>(0, 16);
-  const auto mv = values<8>(1, 0, "Effects/Demo:591:2-48");
-  mesh::VtxAr object;
-  if (const auto* a = std::get_if<Alien>(&c.object)) {
-    object = a->doubled ? m.doublealien.get() : m.singlealien.get();
-  } else if (const auto* k = std::get_if<Cso>(&c.object)) {
-    object = vaModularTube(rotmatrix4D(mv[0], mv[1], mv[2]), k->index, tubeRadius(mv[6]));
-  } else {
-    const float t = getMilisecs();
-    object = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0, "Effects/Demo:612:13-70"));
-  }
+  // The crusher draws the live fractal cube at its own size; the selector would scale it.
+  const mesh::VtxAr object =
+      std::holds_alternative<FraktalKocka>(c.object) ? myfraktal() : ojjektszelektor(c.object, m);
   flatKaleido(c.kaleido, campariCameraOf(Campari::FirstPlusMinusSecond, c.subtract ? 1 : 0, c1, c2), object);
 }
 

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "bubbles/geometry.hpp"
 #include "gl/shaders.hpp"
 #include "gl/uniform.hpp"
 #include "gl/view.hpp"
@@ -52,12 +53,6 @@ Ojjekt zuzda2BObject(int32_t b) {
   const int32_t h = floorDiv(b - 368, 2);
   if (floorMod(h, 2) == 0) return Alien{false};
   return Cso{floorMod(h, 4) + 1};
-}
-
-float holeFactor(float x, int32_t n, int32_t i) {
-  float p = 1.0f;
-  for (int64_t k = 0; k < int64_t{n} - 1 - i; ++k) p = p * x;
-  return p;
 }
 
 HoleUniforms holeUniforms(float W, float H, float a, float b, float f, int32_t i) {
@@ -124,23 +119,21 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::setShader(program);
-  const auto ab = values<2>(0, 2, "Effects/Demo:540:2-14");
+  const auto ab = values<2>(0, 2);
   const float a = to01(ab[0]), b = to01(ab[1]);
-  const auto [w1, h1] = gl::getResolution<float>();
-  const HoleUniforms u1 = holeUniforms(w1, h1, a, b, f, i);
-  gl::glUniform2f_(gl::getUniformLoc(program, kScreencenter).get(), u1.screencenter.x, u1.screencenter.y);
-  gl::glUniform1f_(gl::getUniformLoc(program, kMinalpha).get(), u1.minalpha);
-  const auto [w2, h2] = gl::getResolution<float>();
-  const HoleUniforms u2 = holeUniforms(w2, h2, a, b, f, i);
-  gl::glUniform1f_(gl::getUniformLoc(program, kRadius1).get(), u2.radius1);
-  gl::glUniform1f_(gl::getUniformLoc(program, kRadius2).get(), u2.radius2);
-  gl::glUniform1f_(gl::getUniformLoc(program, kOneOver).get(), u2.oneoverradiusdifference);
+  const auto [w, h] = gl::getResolution<float>();
+  const HoleUniforms u = holeUniforms(w, h, a, b, f, i);
+  gl::glUniform2f_(gl::getUniformLoc(program, kScreencenter).get(), u.screencenter.x, u.screencenter.y);
+  gl::glUniform1f_(gl::getUniformLoc(program, kMinalpha).get(), u.minalpha);
+  gl::glUniform1f_(gl::getUniformLoc(program, kRadius1).get(), u.radius1);
+  gl::glUniform1f_(gl::getUniformLoc(program, kRadius2).get(), u.radius2);
+  gl::glUniform1f_(gl::getUniformLoc(program, kOneOver).get(), u.oneoverradiusdifference);
   mesh::vaRender(object);
 }
 
 void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object) {
-  const float x = to01(values<1>(0, 1, "Effects/Demo:507:2-9")[0]);
-  for (int32_t i = 0; i < n; ++i) holePass(program, view, object, holeFactor(x, n, i), i);
+  const float x = to01(values<1>(0, 1)[0]);
+  for (int32_t i = 0; i < n; ++i) holePass(program, view, object, bubbles::passFactor(n, i, x), i);
 }
 
 void zuzda2(const Materials& m) {

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "scenes/drums.hpp"
+#include "scenes/scene_math.hpp"
 #include "scenes/services.hpp"
 
 namespace scenes {
 
 std::optional<float> cymbalFlash(float t) {
-  const float x = t * 105.0f / 60000.0f;
+  const float x = sceneBeats(t);
   const std::optional<float> p = cinsearch(x, cindata);
   if (!p) return std::nullopt;
   return 0.65f * std::exp(-5.0f * *p);

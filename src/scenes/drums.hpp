@@ -26,17 +26,19 @@ inline constexpr std::array<float, 6> ustdob_right = {2286.0f, 2571.0f, 2714.0f,
                                                       3000.0f, 3143.0f, 4000.0f};
 
 namespace detail {
-constexpr std::array<float, 24> allHits() {
-  std::array<float, 24> a{};
-  for (std::size_t i = 0; i < ustdob_left.size(); ++i) a[i] = ustdob_left[i];
-  for (std::size_t i = 0; i < ustdob_right.size(); ++i) a[ustdob_left.size() + i] = ustdob_right[i];
-  return a;
+// The list a followed by the list b.
+template <std::size_t A, std::size_t B>
+constexpr std::array<float, A + B> concat(const std::array<float, A>& a, const std::array<float, B>& b) {
+  std::array<float, A + B> out{};
+  for (std::size_t i = 0; i < A; ++i) out[i] = a[i];
+  for (std::size_t i = 0; i < B; ++i) out[A + i] = b[i];
+  return out;
 }
 }  // namespace detail
 
 // All hits of one pattern: the left-hand list followed by the right-hand list
 // (not sorted).
-inline constexpr std::array<float, 24> osszesdob = detail::allHits();
+inline constexpr std::array<float, 24> osszesdob = detail::concat(ustdob_left, ustdob_right);
 
 namespace detail {
 constexpr std::array<float, 48> cycleHits() {
@@ -56,8 +58,7 @@ inline constexpr std::array<float, 48> osszesdob2x = detail::cycleHits();
 // Cymbal hits in beats of the whole piece.
 inline constexpr std::array<float, 8> cindata1 = {96, 176, 208, 240, 256, 336, 368, 400};
 inline constexpr std::array<float, 5> cindata2 = {408, 416, 424, 428, 432};
-inline constexpr std::array<float, 13> cindata = {96,  176, 208, 240, 256, 336, 368,
-                                                  400, 408, 416, 424, 428, 432};
+inline constexpr std::array<float, 13> cindata = detail::concat(cindata1, cindata2);
 
 // Length of the flash window after a cymbal hit, in beats.
 inline constexpr float cinlength = 2.0f;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "mesh/render.hpp"
+#include "scenes/crusher.hpp"
 #include "scenes/scene_math.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/services.hpp"
@@ -30,27 +30,16 @@ void fraktalkocka_kiallas() {
   const int32_t b = floorDiv(getDoubleBeat(), 2);
   const float t = getMilisecs();
   parallax(2, exhibitBackdropOpacity(t, b));
-  const mesh::VtxAr cube = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0, "Effects/Demo:696:2-59"));
-  std::array<float, 9> cam = values<9>(0, 7, "Effects/Demo:700:2-61");
+  const mesh::VtxAr cube = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0));
+  std::array<float, 9> cam = values<9>(0, 7);
   cam[3] = cam[3] + 3.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   const Vec4 base = getColorCustom(2, 16);
   const float k = exhibitLightFactor(t, b);
-  // Everything the panes share, captured by one reference.
-  const struct {
-    std::array<float, 9> cam;
-    Vec3 p3, c3;
-    mesh::VtxAr cube;
-  } pane{cam, Vec3{exhibitLightX(t), 0.0f, 7.0f}, Vec3{base.x * k, base.y * k, base.z * k}, cube};
-  caleidoscope4([&pane](const PreAction& pre, Vec3 mirror) {
-    const Mat4 rot = camera_pp(pane.cam, pre, 1.0f, 30.0f);
-    flatshading_p_sh("flatshading", false, rot, mirror, pane.p3, pane.c3, 2.0f);
-    glEnable(GL_CULL_FACE);
-    glCullFace(mirror.x * mirror.y > 0.0f ? GL_BACK : GL_FRONT);
-    mesh::vaRender(pane.cube);
-  });
+  const FlatLight light{Vec3{exhibitLightX(t), 0.0f, 7.0f}, Vec3{base.x * k, base.y * k, base.z * k}, 2.0f};
+  flatKaleido(Kaleido::Four, cam, cube, 30.0f, light);
 }
 
 }  // namespace scenes

@@ -20,12 +20,5 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
 // n copies with the factors x^(n-1), ..., x, 1 (x = group 0 slot 1, mapped 0..1, read once
 // even when n <= 0, which draws nothing).
 void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object);
-// One copy of scale s through a wrapper that runs the scale as its inner action; only the
-// sign of the level counts (minalpha 1 at a level of 0 or below).
-template <class Level>
-void kurd_ki_a_zsirt(const std::string& program, const ViewAction& wrapper, const mesh::VtxAr& mesh, float s,
-                     Level level) {
-  holePass(program, wrapper, mesh, s, level > Level{} ? 1 : 0);
-}
 
 }  // namespace scenes

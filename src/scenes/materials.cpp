@@ -47,7 +47,7 @@ GLuint mkTestCubeMap() { return gl::mkCubeMap(gl::rgb_u8, 128, testCubeColour, t
 void precalc() {
   auto m = std::make_unique<Materials>();
   m->refmaptex.fill(gl::loadCubeMap("kavics", "png"));
-  m->lightmap.fill(gl::mkCubeMap(gl::rgb_u8, 128, light, true));
+  m->lightmap.fill(mkLightmap());
   m->normalmap1.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura01.png")));
   m->normalmap2.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura02.png")));
   m->doublealien.fill(mkDoubleAlien());

@@ -47,7 +47,6 @@ PanePlan panePlan(const FrameValues& v) {
 
 namespace {
 void activeTexture(GLenum unit) { GLPROC(PFNGLACTIVETEXTUREPROC, glActiveTexture)(unit); }
-void useProgram(GLuint p) { GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(p); }
 
 const std::string kProgram = "refraction";
 const std::string kAspect = "aspect", kNormalmap = "normalmap", kLightmap = "lightmap",
@@ -80,7 +79,7 @@ void finishRefraction(const FrameValues& v, const Materials& m) {
     if (row.setColour) glColor4f(row.colour.x, row.colour.y, row.colour.z, row.colour.w);
     for (int32_t i = 0; i < 4; ++i) quad(0.5f * static_cast<float>(i) - 0.75f, row.y, row.hw, row.hh, row.tw, row.th);
   }
-  useProgram(0);
+  gl::clearShader();
   platform::setDefaultState();
 }
 

@@ -45,8 +45,6 @@ std::optional<int32_t> floorToInt(float v) {
   return static_cast<int32_t>(f);
 }
 
-float ffrac(float x) { return x - std::floor(x); }
-
 float power(float e, float b) { return std::exp(e * std::log(b + 0.0001f)); }
 
 Vec2 sincosv2(float a) { return Vec2{std::cos(a), std::sin(a)}; }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "fx/beat.hpp"
 #include "math/vec.hpp"
 
 namespace scenes {
@@ -30,13 +31,14 @@ std::optional<int32_t> floorModF(float v, int32_t m);
 // floor(v) as a 32-bit integer, or nothing when v is not finite or out of range.
 std::optional<int32_t> floorToInt(float v);
 
-// x - floor(x), in [0, 1) (not-a-number for non-finite x).
-float ffrac(float x);
+// x - floor(x), in [0, 1) (not-a-number for non-finite x): the toolkit's.
+using fx::ffrac;
 
 // The continuous beat position t * r * 105 / 60000 of a music time t (ms) at the rate r
-// (1 beats, 0.5 pairs, 0.25 bars, 0.0625 phrases), in float, multiplied left to right.
-inline float sceneBeats(float t, float r) { return t * r * 105.0f / 60000.0f; }
-inline float sceneBeats(float t) { return t * 105.0f / 60000.0f; }
+// (1 beats, 0.5 pairs, 0.25 bars, 0.0625 phrases), in float, multiplied left to right:
+// the toolkit's.
+using fx::sceneBeats;
+inline float sceneBeats(float t) { return fx::sceneBeats(t, 1.0f); }
 
 // exp(e * ln(b + 0.0001)): the offset keeps b = 0 finite.
 float power(float e, float b);

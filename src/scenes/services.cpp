@@ -20,17 +20,12 @@
 #include "knots/update.hpp"
 #include "mesh/vtxar.hpp"
 #include "timeline/clip.hpp"
-#include "timeline/engine.hpp"
 
 namespace scenes {
 
 float getMilisecs() { return base::getMilisecs(); }
 int32_t getDoubleBeat() { return fx::getDoubleBeat(); }
 float to01(float x) { return timeline::to01(x); }
-
-void readValues(int32_t g, int32_t first, float* out, int32_t n, std::string_view) {
-  timeline::getValuesInto(g, first, std::span<float>(out, static_cast<std::size_t>(n)));
-}
 
 Mat4 camera_pp(const std::array<float, 9>& v, PreAction pre, float nearZ, float farZ) {
   return fx::camera_pp(v, pre, {nearZ, farZ});

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <span>
 
 #include "base/failure.hpp"
 #include "fx/scene.hpp"
+#include "fx/values.hpp"
 #include "math/vec.hpp"
 #include "mesh/vtxar.hpp"
 
@@ -25,14 +25,10 @@ namespace scenes {
 float getMilisecs();
 int32_t getDoubleBeat();
 float to01(float x);
-// N control values of group g from slot first, bound by their exact length; a list of
-// another length ends the run with a pattern failure naming `where`.
-void readValues(int32_t g, int32_t first, float* out, int32_t n, std::string_view where);
-template <int32_t N>
-std::array<float, N> values(int32_t g, int32_t first, std::string_view where = "Effects/Demo") {
-  std::array<float, N> a{};
-  readValues(g, first, a.data(), N, where);
-  return a;
+// N control values of group g from slot first (the toolkit's fixed-size reader).
+template <std::size_t N>
+std::array<float, N> values(int32_t g, int32_t first) {
+  return fx::Values<N>(g, first).v;
 }
 
 // ---- effect toolkit

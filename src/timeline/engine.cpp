@@ -381,18 +381,11 @@ void autoload(const std::string& name) {
 }
 
 std::vector<float> getValues(int32_t g, int32_t first, int32_t count) {
-  const Values vals = state().thevalues.read();
-  std::vector<float> out;
-  if (count <= 0) return out;
-  // At most 64 values can succeed; a larger count fails at slot 64, so reserve no more.
-  out.reserve(static_cast<size_t>(std::min(count, kSlots)));
-  for (int64_t i = first; i < int64_t{first} + count; ++i) {
-    if (g < 0) throw base::Failure(kNegativeIndex);
-    if (static_cast<size_t>(g) >= vals->size()) throw base::Failure(kIndexTooLarge);
-    const auto& values = (*vals)[static_cast<size_t>(g)]->values();
-    if (i < 0 || i > kSlots - 1) throw base::Failure("Error in array index");
-    out.push_back(values[static_cast<size_t>(i)]);
-  }
+  if (count <= 0) return {};
+  // At most 64 values in a row can succeed: a longer run fails by its 65th value, so
+  // reading no further than that gives the same values and the same failure.
+  std::vector<float> out(static_cast<size_t>(std::min(count, kSlots + 1)));
+  getValuesInto(g, first, out);
   return out;
 }
 

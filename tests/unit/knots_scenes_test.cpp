@@ -126,14 +126,14 @@ TEST(KnotOpeningScene, KnotByBarAndTubeFromControls) {
 
 TEST(KnotScenes, ControlListsAreBoundByLength) {
   const std::vector<float> seven(7), eight(8), nine(9);
-  EXPECT_EQ(failureOf([&] { bindExactly<8>(seven, kGrowingControlsText); }),
+  EXPECT_EQ(failureOf([&] { bindExactly<8>(seven, kGrowingControlsSite); }),
             "user error (Pattern match failure in do expression at Effects/Modular:347:2-36)");
-  EXPECT_EQ(failureOf([&] { bindExactly<8>(nine, kOpeningControlsText); }),
+  EXPECT_EQ(failureOf([&] { bindExactly<8>(nine, kOpeningControlsSite); }),
             "user error (Pattern match failure in do expression at Effects/Modular:412:2-48)");
-  EXPECT_EQ(failureOf([&] { bindExactly<8>(eight, kOpeningControlsText); }), "");
-  EXPECT_EQ(failureOf([&] { bindExactly<9>(eight, kOpeningCameraText); }),
+  EXPECT_EQ(failureOf([&] { bindExactly<8>(eight, kOpeningControlsSite); }), "");
+  EXPECT_EQ(failureOf([&] { bindExactly<9>(eight, kOpeningCameraSite); }),
             "user error (Pattern match failure in do expression at Effects/Modular:417:2-62)");
-  EXPECT_EQ(failureOf([&] { bindExactly<3>(std::vector<float>(4), kOpeningCustomText); }),
+  EXPECT_EQ(failureOf([&] { bindExactly<3>(std::vector<float>(4), kOpeningCustomSite); }),
             "user error (Pattern match failure in do expression at Effects/Modular:406:2-13)");
 }
 

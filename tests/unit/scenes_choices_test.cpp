@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "bubbles/geometry.hpp"
 #include "failure_of.hpp"
 #include "scenes/backgrounds.hpp"
 #include "scenes/bubble_exhibit.hpp"
@@ -205,9 +206,9 @@ TEST(SecondCrusher, HolePasses) {
   EXPECT_NEAR(same.radius2 - same.radius1, 0.05f * 0.5f * 300.0f, 1e-4f);
 
   const float expect[] = {0.0625f, 0.125f, 0.25f, 0.5f, 1.0f};
-  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(holeFactor(0.5f, 5, i), expect[i]);
-  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(holeFactor(0.0f, 5, i), 0.0f);
-  EXPECT_EQ(holeFactor(0.0f, 5, 4), 1.0f);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(bubbles::passFactor(5, i, 0.5f), expect[i]);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bubbles::passFactor(5, i, 0.0f), 0.0f);
+  EXPECT_EQ(bubbles::passFactor(5, 4, 0.0f), 1.0f);
   EXPECT_EQ(tubeRadius(0.0f), 0.05f);
   EXPECT_NEAR(tubeRadius(1.0f), 0.1359f, 1e-4f);
   EXPECT_NEAR(tubeRadius(-1.0f), 0.0184f, 1e-4f);

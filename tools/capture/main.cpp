@@ -13,7 +13,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/datafiles.hpp"
 #include "base/failure.hpp"
 #include "gl/procs.hpp"
@@ -83,10 +83,7 @@ double threadCpuMs() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
-double wallMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+double wallMs() { return static_cast<double>(base::monotonicNs()) * 1e-6; }
 
 // The framebuffer object every frame is drawn into; its depth buffer has the bits
 // of the window's, so that depth tests decide as they do on screen.
@@ -213,7 +210,8 @@ class Run {
     d.beat = hb >= 0 ? hb / 2 : -1;
     d.scene = std::string(scenes::sceneName(scenes::sceneAt(d.beat)));
 
-    std::string line = labelOf(d)[0] + "  " + labelOf(d)[1];
+    const std::vector<std::string> label = labelOf(d);
+    std::string line = label[0] + "  " + label[1];
     if (o_.outDir || o_.sheet) {
       const capture::Rgb img = readFrame(o_.width, o_.height);
       if (o_.outDir) {
@@ -221,7 +219,7 @@ class Run {
         if (!capture::writePng(path.string(), img)) throw Fault{"cannot write " + path.string()};
         line += "  -> " + path.string();
       }
-      if (o_.sheet) sheet_.push_back({capture::shrink(img, std::min(kThumbW, o_.width)), labelOf(d)});
+      if (o_.sheet) sheet_.push_back({capture::shrink(img, std::min(kThumbW, o_.width)), label});
     }
     if (o_.profile)
       line += "  cpu " + fmt("%.3f", d.timing.cpuMedian) + " ms (max " + fmt("%.3f", d.timing.cpuMax) + ")  wall " +

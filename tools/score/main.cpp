@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const timeline::ParsedClipMap back = timeline::parseClips(out);
     if (back.size() != clips.size()) throw std::runtime_error("the clips file does not read back whole");
     for (const auto& c : clips) {
-      const timeline::Clip key{{c.start, c.end}, c.group, c.slot};
+      const timeline::Clip key = c.clip();
       const auto values = timeline::convertSettings(key, back.at(key)).values();
       for (int k = 0; k < 16; ++k)
         if (std::memcmp(&values[static_cast<size_t>(k)], &c.settings[static_cast<size_t>(k)], sizeof(float)) != 0)

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "timeline/clips_file.hpp"
 #include "timeline/engine.hpp"
 #include "timeline/params.hpp"
 
@@ -318,8 +319,7 @@ std::string clipsText(const std::vector<CompiledClip>& clips) {
   for (size_t i = 0; i < clips.size(); ++i) {
     const auto& c = clips[i];
     s += i ? ",\n " : "\n ";
-    s += "(Clip {clip_interval = (" + std::to_string(c.start) + "," + std::to_string(c.end) +
-         "), clip_fx = " + std::to_string(c.group) + ", clip_x = " + std::to_string(c.slot) + "},\n  array (0,15) [";
+    s += "(" + timeline::showClip(c.clip()) + ",\n  array (0,15) [";
     for (int k = 0; k < 16; ++k) s += (k ? "," : "") + std::string("(") + std::to_string(k) + "," + floatText(c.settings[k]) + ")";
     s += "])";
   }

@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+#include "timeline/clip.hpp"
+
 namespace score {
 
 // A fault in the score: "<file>:<line>: <what>".
@@ -55,6 +57,7 @@ struct CompiledClip {
   int32_t group = 0, slot = 0;
   std::array<float, 16> settings{};
   int line = 0;  // where the score writes it
+  timeline::Clip clip() const { return {{start, end}, group, slot}; }
 };
 
 // Every clip of the score in clip order (start, end, group, slot).

@@ -42,6 +42,24 @@ double angle(const D3& a, const D3& b) {
   const double c = dot(a, b) / (norm(a) * norm(b));
   return std::acos(std::clamp(c, -1.0, 1.0)) * kDeg;
 }
+// The point of p nearest to a in degrees, skipping position `skip`: (position, angle).
+std::pair<std::size_t, double> nearest(const D3& a, const std::vector<D3>& p, std::size_t skip = SIZE_MAX) {
+  std::size_t j = 0;
+  double best = 360;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    if (k == skip) continue;
+    const double w = angle(a, p[k]);
+    if (w < best) best = w, j = k;
+  }
+  return {j, best};
+}
+// a turned by r radians along the great circle towards b.
+D3 turnTowards(const D3& a, const D3& b, double r) {
+  const double d = dot(a, b);
+  const D3 t = unit({b[0] - d * a[0], b[1] - d * a[1], b[2] - d * a[2]});
+  return unit({a[0] * std::cos(r) + t[0] * std::sin(r), a[1] * std::cos(r) + t[1] * std::sin(r),
+               a[2] * std::cos(r) + t[2] * std::sin(r)});
+}
 D3 widen(const F3& f) { return {f[0], f[1], f[2]}; }
 float readFloat(const char* s) { return std::strtof(s, nullptr); }
 
@@ -212,8 +230,7 @@ std::string checkBoth(const Tables& t) {
       if (small.count(v)) return "shared coordinate " + shortest(v);
   const auto ps = widened(t.small), pl = fromDecimals(t.large);
   for (const D3& a : ps) {
-    double best = 360;
-    for (const D3& q : pl) best = std::min(best, angle(a, q));
+    const double best = nearest(a, pl).second;
     if (best < kCrossMin || best > kCrossMax) return "cross-table distance " + fmt(best);
   }
   return "";
@@ -374,10 +391,7 @@ struct Maker {
     for (int it = 0; it < 20000; ++it) {
       bool done = true;
       for (std::size_t i = 0; i < n; ++i) {
-        std::size_t j = i;
-        double best = 360;
-        for (std::size_t k = 0; k < n; ++k)
-          if (k != i && angle(p[i], p[k]) < best) best = angle(p[i], p[k]), j = k;
+        const auto [j, best] = nearest(p[i], p, i);
         double move = 0;  // degrees towards j
         if (best > hi) move = (best - hi) + 0.02;
         else if (best < lo) move = -((lo - best) + 0.02);
@@ -388,54 +402,31 @@ struct Maker {
           if (pinned[j]) return false;
           std::swap(who, to);
         }
-        // Move `who` along the great circle towards `to` by `move` degrees (half of it
-        // when pushing apart, so that both sides share the gap).
-        const D3 a = p[who], b = p[to];
-        const double d = dot(a, b);
-        D3 t{b[0] - d * a[0], b[1] - d * a[1], b[2] - d * a[2]};
-        t = unit(t);
-        const double r = move / kDeg;
-        p[who] = unit({a[0] * std::cos(r) + t[0] * std::sin(r), a[1] * std::cos(r) + t[1] * std::sin(r),
-                       a[2] * std::cos(r) + t[2] * std::sin(r)});
+        // Move `who` along the great circle towards `to` by `move` degrees.
+        p[who] = turnTowards(p[who], p[to], move / kDeg);
       }
       // Opposite directions: the point nearest to the opposite of i must stay far enough.
       for (std::size_t i = 0; i < n; ++i) {
-        const D3 o{-p[i][0], -p[i][1], -p[i][2]};
-        std::size_t j = i;
-        double best = 360;
-        for (std::size_t k = 0; k < n; ++k)
-          if (k != i && angle(o, p[k]) < best) best = angle(o, p[k]), j = k;
+        const auto [j, best] = nearest({-p[i][0], -p[i][1], -p[i][2]}, p, i);
         if (best >= oppositeMin) continue;
         done = false;
         std::size_t who = pinned[i] ? j : i;
         if (pinned[who]) return false;
         // Turn `who` away from the opposite of its partner.
         const std::size_t other = who == i ? j : i;
-        const D3 a = p[who], b{-p[other][0], -p[other][1], -p[other][2]};
-        const double d = dot(a, b);
-        D3 t = unit({b[0] - d * a[0], b[1] - d * a[1], b[2] - d * a[2]});
         const double r = -((oppositeMin - best) + 0.05) / kDeg;
-        p[who] = unit({a[0] * std::cos(r) + t[0] * std::sin(r), a[1] * std::cos(r) + t[1] * std::sin(r),
-                       a[2] * std::cos(r) + t[2] * std::sin(r)});
+        p[who] = turnTowards(p[who], {-p[other][0], -p[other][1], -p[other][2]}, r);
       }
       // Anchors (the other table): the nearest point of this one lies within [crossLo, crossHi].
       for (const D3& a : anchors) {
-        std::size_t j = 0;
-        double best = 360;
-        for (std::size_t k = 0; k < n; ++k)
-          if (angle(a, p[k]) < best) best = angle(a, p[k]), j = k;
+        const auto [j, best] = nearest(a, p);
         double move = 0;  // degrees of p[j] towards the anchor
         if (best > crossHi) move = (best - crossHi) + 0.05;
         else if (best < crossLo) move = -((crossLo - best) + 0.05);
         else continue;
         if (pinned[j]) return false;
         done = false;
-        const D3 q = p[j];
-        const double d = dot(q, a);
-        D3 t = unit({a[0] - d * q[0], a[1] - d * q[1], a[2] - d * q[2]});
-        const double r = move / kDeg;
-        p[j] = unit({q[0] * std::cos(r) + t[0] * std::sin(r), q[1] * std::cos(r) + t[1] * std::sin(r),
-                     q[2] * std::cos(r) + t[2] * std::sin(r)});
+        p[j] = turnTowards(p[j], a, move / kDeg);
       }
       if (done) return true;
     }
@@ -545,8 +536,7 @@ std::string summary(const Tables& t) {
   const auto ps = widened(t.small), pl = fromDecimals(t.large);
   double lo = 360, hi = 0;
   for (const D3& a : ps) {
-    double best = 360;
-    for (const D3& q : pl) best = std::min(best, angle(a, q));
+    const double best = nearest(a, pl).second;
     lo = std::min(lo, best), hi = std::max(hi, best);
   }
   o << "across: " << fmt(lo) << " .. " << fmt(hi) << "\n";
