@@ -9,7 +9,6 @@
 //                          pixel, so the software rasteriser's share stays small
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -79,12 +78,7 @@ bool glReady() {
     ready = -1;
     if (std::getenv("DISPLAY")) {
       bench::openHiddenWindow("bench_bubbles", 640, 360);
-      const gl::ProgramDefs defs = gl::programDefsOf({"buborek", "buborek_metal"});
-      // The shader files are read relative to the working directory.
-      if (chdir(DEMO_SOURCE_DIR) == 0) {
-        gl::loadShaders(gl::vertexShaderNames(defs), gl::fragmentShaderNames(defs));
-        if (gl::link(defs)) ready = 1;
-      }
+      if (bench::linkPrograms({"buborek", "buborek_metal"})) ready = 1;
       timeline::resetForTesting();
       timeline::advance(0);
     }

@@ -3,10 +3,8 @@
 // frame once warm ("allocs"), which should be 0.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "alloc_counter.hpp"
@@ -51,13 +49,7 @@ bool glReady() {
   const gl::Image img = gl::newImage(white.data(), {}, 64, 64, 1);
   const gl::Tex tex{gl::mkTextureFromImage_p(img, true), {64, 64}};
   gl::fillTextureTable({{"filmfx02.png", tex}, {"vonalak.png", tex}});
-  const auto old = std::filesystem::current_path();
-  std::filesystem::current_path(DEMO_SOURCE_DIR);
-  const gl::ProgramDefs defs = gl::programDefsOf(gl::programNames());
-  gl::loadShaders(gl::vertexShaderNames(defs), gl::fragmentShaderNames(defs));
-  const bool linked = gl::link(defs);
-  std::filesystem::current_path(old);
-  if (!linked) return false;
+  if (!bench::linkPrograms(gl::programNames())) return false;
   fx::commoninit();
   state = 1;
   return true;

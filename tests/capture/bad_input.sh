@@ -24,7 +24,7 @@ cases=(
 for c in "${cases[@]}"; do
   IFS='|' read -r dir args words <<<"$c"
   # shellcheck disable=SC2086
-  run "$dir" timeout 60 xvfb-run -a -s "-screen 0 640x480x24" "$CAPTURE" $args
+  run "$dir" timeout 60 "$LAUNCHER" -s 640x480x24 "$CAPTURE" $args
   expect_status 2
   [ ! -s "$WORK/out" ] || fail "[$args] printed on stdout: $(cat "$WORK/out")"
   [ "$(wc -l <"$WORK/err")" = 1 ] || fail "[$args] wants one line on stderr, got: $(cat "$WORK/err")"
@@ -34,7 +34,7 @@ done
 
 # A broken demo directory is the program's own start-up failure: status 1, its message.
 mv "$DEMO/Shaders/noiz256.fsh" "$WORK/noiz256.fsh"
-run "$DEMO" timeout 60 xvfb-run -a -s "-screen 0 640x480x24" "$CAPTURE" --beats 0:0:1
+run "$DEMO" timeout 60 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --beats 0:0:1
 expect_status 1
 grep -q "Shaders/noiz256.fsh" "$WORK/err" || fail "the missing shader is not named: $(cat "$WORK/err")"
 echo ok

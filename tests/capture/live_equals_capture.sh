@@ -9,9 +9,9 @@ use_music  # the program refuses music shorter than the show
 cp "$LIVE" "$DEMO/"
 for moment in 41142 57143; do
   run "$DEMO" env LIVE_MOMENT_MS=$moment LIVE_WARMUP_MS=250 LIVE_FPS=60 LIVE_OUT="$WORK/live.png" \
-    timeout 120 xvfb-run -a -s "-screen 0 320x180x24" ./modularis_livecapture
+    timeout 120 "$LAUNCHER" -s 320x180x24 ./modularis_livecapture
   expect_status 0
-  run "$DEMO" timeout 120 xvfb-run -a -s "-screen 0 640x480x24" "$CAPTURE" --ms $moment --warmup 250 --fps 60 \
+  run "$DEMO" timeout 120 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --ms $moment --warmup 250 --fps 60 \
     --size 320x180 --out "$WORK/cap"
   expect_status 0
   printf -v name "ms-%07d.png" "$moment"

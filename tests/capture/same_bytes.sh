@@ -3,7 +3,7 @@
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${CAPTURE:?}"
 capture() {
-  (cd "$DEMO_DIR" && timeout 300 xvfb-run -a -s "-screen 0 640x480x24" "$CAPTURE" --beats 60:455:45 --ms 200000,1000 \
+  (cd "$DEMO_DIR" && timeout 300 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --beats 60:455:45 --ms 200000,1000 \
     --size 320x180 --warmup 300 --out "$1" --sheet "$1/sheet.png") </dev/null >/dev/null
 }
 capture "$WORK/a"

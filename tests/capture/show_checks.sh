@@ -3,7 +3,7 @@
 # picture (show_checks prints each finding).
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${CAPTURE:?}" "${SHOW_CHECKS:?}"
-(cd "$DEMO_DIR" && timeout 850 xvfb-run -a -s "-screen 0 640x480x24" "$CAPTURE" --beats 0:455:1 --size 320x180 \
+(cd "$DEMO_DIR" && timeout 850 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --beats 0:455:1 --size 320x180 \
   --warmup 100 --out "$WORK/show") </dev/null >/dev/null
 "$SHOW_CHECKS" "$WORK/show"
 # The checks themselves see a standing picture: beat 301 made a copy of beat 300.

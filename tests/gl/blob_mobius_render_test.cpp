@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -87,9 +86,7 @@ TEST(MobiusRender, PerforatedRingAroundAnEmptyCentre) {
   EXPECT_FALSE(lit(2, 2));
 
   if (const char* out = std::getenv("MODULARIS_MOBIUS_PNG")) {
-    stbi_flip_vertically_on_write(1);
-    EXPECT_NE(stbi_write_png(out, kW, kH, 4, px.data(), kW * 4), 0);
-    stbi_flip_vertically_on_write(0);
+    EXPECT_TRUE(testgl::writePng(out, kW, kH, px));
   }
   // Back to GL's defaults for what this test changed.
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);

@@ -18,10 +18,6 @@ using bubbles_test::readPicture;
 
 class Parallax : public bubbles_test::Drawing {
  protected:
-  void SetUp() override {
-    Drawing::SetUp();
-    ASSERT_TRUE(linked_);
-  }
   void TearDown() override {
     glDeleteTextures(1, &tex_);
     gl::resetTextureTableForTesting();
@@ -49,8 +45,6 @@ class Parallax : public bubbles_test::Drawing {
 };
 
 TEST_F(Parallax, LayersAddUpOverWhatIsThere) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   usePicture(128);
   // A plain picture makes every layer flat: layer i is layer 0 times 1.2^i, whatever
   // its turn and zoom.
@@ -77,8 +71,6 @@ TEST_F(Parallax, LayersAddUpOverWhatIsThere) {
 }
 
 TEST_F(Parallax, LeavesDepthAloneAndItsStateBehind) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   usePicture(200);
   clearTo(0, 0, 0);
   glClearDepth(0.5);
@@ -112,8 +104,6 @@ TEST_F(Parallax, LeavesDepthAloneAndItsStateBehind) {
 }
 
 TEST_F(Parallax, StripedPictureTurnsAndVaries) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   usePicture(0, true);
   base::setMilisecs(41000.0f);
   clearTo(0, 0, 0);

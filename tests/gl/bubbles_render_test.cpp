@@ -33,8 +33,7 @@ const Vec3 kSky{0.2f, 0.4f, 1.0f};      // what the bubbles reflect
 class Bubbles : public bubbles_test::Drawing {
  protected:
   void SetUp() override {
-    Drawing::SetUp();
-    ASSERT_TRUE(linked_);
+    ASSERT_NO_FATAL_FAILURE(Drawing::SetUp());
     cube_ = gl::mkCubeMap(gl::rgb_u8, 8, [](Vec3) { return kSky; }, true);
   }
   void TearDown() override {
@@ -57,8 +56,6 @@ int grey(const Picture& p, int x, int y) {
 }
 
 TEST_F(Bubbles, DarkCentreShowsTheBackgroundAndTheRimIsBright) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   clearTo(kBg, kBg, kBg);
   const std::array<Bubble, 1> one{Bubble{{0, 0, 0}, 1.0f}};
   bubbles::buborekok(cube_, Pair{-1, -1}, kLight, kColour, std::span<const Bubble>(one));
@@ -93,8 +90,6 @@ TEST_F(Bubbles, DarkCentreShowsTheBackgroundAndTheRimIsBright) {
 }
 
 TEST_F(Bubbles, MetalPairPicksTheProgramByIndex) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   clearTo(kBg, kBg, kBg);
   const std::array<Bubble, 2> two{Bubble{{-1.2f, 0, 0}, 0.8f}, Bubble{{1.2f, 0, 0}, 0.8f}};
   bubbles::buborekok(cube_, Pair{1, 1}, kLight, kColour, std::span<const Bubble>(two));
@@ -117,8 +112,6 @@ TEST_F(Bubbles, MetalPairPicksTheProgramByIndex) {
 }
 
 TEST_F(Bubbles, KaleidoscopeMirrorsEveryBubbleIntoFourPanes) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   // Centre x and y of the same sign and of opposite signs, each straddling both axes so
   // that it reaches the top-left pane: both appear mirrored in all four panes (the quad
   // faces the eye whatever the signs, so the mirror-matched culling keeps it).
@@ -196,8 +189,6 @@ TEST_F(Bubbles, PrePassesRunLargestScaleFirstAndOpenTheColourMaskAfter) {
 }
 
 TEST_F(Bubbles, HoleBubblesWriteRedAndDepthAndNoForeignLocations) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   clearTo(kBg, kBg, kBg);
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -223,8 +214,6 @@ TEST_F(Bubbles, HoleBubblesWriteRedAndDepthAndNoForeignLocations) {
 }
 
 TEST_F(Bubbles, HoleBubblesUploadIntoTheCallersProgram) {
-  bubbles_test::Offscreen fb;
-  ASSERT_TRUE(fb.complete());
   clearTo(kBg, kBg, kBg);
   GLPROC(PFNGLACTIVETEXTUREPROC, glActiveTexture)(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_CUBE_MAP, cube_);

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstdint>
@@ -24,11 +23,6 @@ namespace bubbles_test {
 
 inline constexpr int kSize = 256;  // the test window's size, which the GL helpers read
 
-// A colour and depth framebuffer of kSize x kSize, bound while it lives.
-struct Offscreen : testgl::Offscreen {
-  Offscreen() : testgl::Offscreen(kSize, kSize) {}
-};
-
 // The whole picture, rows bottom to top, RGBA.
 struct Picture {
   std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<std::size_t>(kSize * kSize * 4));
@@ -37,31 +31,22 @@ struct Picture {
     const uint8_t* p = &px[static_cast<std::size_t>((y * kSize + x) * 4)];
     return {p[0], p[1], p[2]};
   }
-  // Written top row first into the file named by the environment variable, if set.
+  // Written into the file named by the environment variable, if set.
   void writeIfAsked(const char* envVar) const {
-    const char* path = std::getenv(envVar);
-    if (!path) return;
-    std::vector<uint8_t> flipped(px.size());
-    const std::size_t row = kSize * 4;
-    for (int y = 0; y < kSize; ++y)
-      std::copy_n(&px[static_cast<std::size_t>(y) * row], row, &flipped[static_cast<std::size_t>(kSize - 1 - y) * row]);
-    stbi_write_png(path, kSize, kSize, 4, flipped.data(), static_cast<int>(row));
+    if (const char* path = std::getenv(envVar)) testgl::writePng(path, kSize, kSize, px);
   }
 };
 
 inline Picture readPicture() { return Picture{testgl::readRgba(kSize, kSize)}; }
 
-// Every test: the demo's programs linked afresh, the window size of the test window, the
-// timeline with no clips (every control value 0) and the clock at 0.
+// Every test: a colour and depth framebuffer of kSize x kSize bound while the test runs,
+// the demo's programs linked (once per process), the window size of the test window, the timeline with
+// no clips (every control value 0) and the clock at 0.
 class Drawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      glres::ScratchDemoDir dir;
-      ::testing::internal::CaptureStdout();
-      linked_ = glres::loadAndLinkAll();
-      ::testing::internal::GetCapturedStdout();
-    }
+    ASSERT_TRUE(fb_.complete());
+    ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
     gl::setWindowResolution(kSize, kSize);
     platform::setDefaultState();  // as every frame starts
     timeline::resetForTesting();
@@ -84,7 +69,7 @@ class Drawing : public ::testing::Test {
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  bool linked_ = false;
+  testgl::Offscreen fb_{kSize, kSize};
 };
 
 }  // namespace bubbles_test

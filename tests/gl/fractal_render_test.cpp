@@ -3,7 +3,6 @@
 // MODULARIS_FRACTAL_PNG when it is set. And the dirt overlay of the fractal's unit.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <vector>
@@ -84,8 +83,7 @@ TEST(FractalRender, SharedAndOwnArraysCoverTheSamePixels) {
   glDisable(GL_COLOR_MATERIAL);
   auto px = readPixels();
   if (const char* out = std::getenv("MODULARIS_FRACTAL_PNG")) {
-    stbi_flip_vertically_on_write(1);
-    EXPECT_NE(stbi_write_png(out, kSize, kSize, 4, px.data(), kSize * 4), 0);
+    EXPECT_TRUE(testgl::writePng(out, kSize, kSize, px));
   }
 }
 

@@ -115,7 +115,7 @@ TEST_F(FxCameraGL, WrongCountRunsNothing) {
 
 class FxLightsGL : public fx_test::FxTest {
  protected:
-  static void SetUpTestSuite() { fxgl::linkPrograms(); }
+  static void SetUpTestSuite() { glres::linkDemoPrograms(); }
   void TearDown() override {
     GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(0);
     FxTest::TearDown();

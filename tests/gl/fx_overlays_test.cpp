@@ -1,5 +1,6 @@
 // The toolkit's start-up, the overlays and the background drawn into a small framebuffer:
-// the pixels they cover, how they blend, and the GL state they leave.
+// the pixels they cover, how they blend, and the GL state they leave. With
+// MODULARIS_TEST_PNG_DIR set, some of the pictures are written there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +24,7 @@ using fxgl::Surface;
 
 class FxOverlaysGL : public fx_test::FxTest {
  protected:
-  static void SetUpTestSuite() { fxgl::linkPrograms(); }
+  static void SetUpTestSuite() { glres::linkDemoPrograms(); }
   void SetUp() override {
     FxTest::SetUp();
     white_ = fxgl::greyTexture(4, 4, std::vector<uint8_t>(16, 255));
@@ -115,7 +116,7 @@ TEST_F(FxOverlaysGL, StripesCoverTheirColumns) {
   EXPECT_FALSE(on(GL_SCISSOR_TEST));
   EXPECT_TRUE(on(GL_TEXTURE_2D));
   EXPECT_EQ(static_cast<GLuint>(geti(GL_TEXTURE_BINDING_2D)), white_.name);
-  s.save("fx_stripes.png");
+  s.saveIfAsked("fx_stripes.png");
 }
 
 TEST_F(FxOverlaysGL, StripeLayerUpdatesThenDraws) {
@@ -150,9 +151,8 @@ TEST_F(FxOverlaysGL, OneSpeckAndNoBlot) {
   const float cx = (sp.corners[0].x + sp.corners[2].x) / 2, cy = (sp.corners[0].y + sp.corners[2].y) / 2;
   const int px = static_cast<int>((cx + 1.0f) * 128.0f), py = static_cast<int>((cy * 2.0f + 1.0f) * 64.0f);
   const auto pic = s.pixels();
-  if (px >= 0 && px < 256 && py >= 0 && py < 128) {
-    EXPECT_EQ(redAt(pic, s, px, py), 0);  // white texel, grey 1: black
-  }
+  ASSERT_TRUE(px >= 0 && px < 256 && py >= 0 && py < 128) << px << "," << py;  // the centre is in the window
+  EXPECT_EQ(redAt(pic, s, px, py), 0);  // white texel, grey 1: black
   // Far from the sprite (half side 0.052, 6.7 pixels) the picture is untouched.
   const int fx_ = (px + 128) % 256;
   EXPECT_NEAR(redAt(pic, s, fx_, 5), 128, 1);
@@ -169,7 +169,7 @@ TEST_F(FxOverlaysGL, OneSpeckAndNoBlot) {
   EXPECT_FALSE(on(GL_TEXTURE_2D));
   EXPECT_FALSE(on(GL_SCISSOR_TEST));
   EXPECT_EQ(geti(GL_CURRENT_PROGRAM), 0);
-  s.save("fx_speck.png");
+  s.saveIfAsked("fx_speck.png");
 }
 
 TEST_F(FxOverlaysGL, NoiseFlashAddsTheNoise) {
@@ -203,7 +203,7 @@ TEST_F(FxOverlaysGL, NoiseFlashAddsTheNoise) {
   GLint wrap = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
   EXPECT_EQ(wrap, GL_REPEAT);
-  s.save("fx_noise.png");
+  s.saveIfAsked("fx_noise.png");
 
   // At rest (offset control -1) nothing is added.
   s.clear(0.25f);

@@ -1,14 +1,14 @@
 // Shared helpers of the effect toolkit's GL tests: an offscreen framebuffer of a chosen
-// size that becomes the drawing surface, pixel read-back, textures from bytes, uniform
-// read-back, and the programs of demo/Shaders linked once.
+// size that becomes the drawing surface, pixel read-back (written to
+// MODULARIS_TEST_PNG_DIR when it is set), textures from bytes and uniform read-back.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,16 +47,10 @@ class Surface {
   static uint8_t red(const std::vector<uint8_t>& px, int w, int x, int y) {
     return px[static_cast<std::size_t>((y * w + x) * 4)];
   }
-  // Writes the colours as an RGB PNG (top row first) for a look.
-  void save(const std::string& path) const {
-    const int w = width(), h = height();
-    const auto px = pixels();
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(w * h * 3));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c)
-          rgb[static_cast<std::size_t>(((h - 1 - y) * w + x) * 3 + c)] = px[static_cast<std::size_t>((y * w + x) * 4 + c)];
-    stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3);
+  // With MODULARIS_TEST_PNG_DIR set, writes the picture there as `name` for a look.
+  void saveIfAsked(const std::string& name) const {
+    if (const char* dir = std::getenv("MODULARIS_TEST_PNG_DIR"))
+      testgl::writePng(std::string(dir) + "/" + name, width(), height(), pixels());
   }
   int width() const { return fb_.width(); }
   int height() const { return fb_.height(); }
@@ -101,17 +95,5 @@ inline Vec3 uniform3(const std::string& program, const std::string& name) {
   return {a[0], a[1], a[2]};
 }
 inline float uniform1(const std::string& program, const std::string& name) { return uniform<4>(program, name)[0]; }
-
-// The 13 programs of demo/Shaders, linked once per process.
-inline void linkPrograms() {
-  static bool done = false;
-  if (done && gl::linkedPrograms()->count("noiz256")) return;
-  glres::ScratchDemoDir dir;
-  ::testing::internal::CaptureStdout();
-  const bool ok = glres::loadAndLinkAll();
-  const std::string log = ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(ok) << log;
-  done = true;
-}
 
 }  // namespace fxgl

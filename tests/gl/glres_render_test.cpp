@@ -2,7 +2,6 @@
 // effects feed them, and writes the contact sheet "glres_programs.png" (4 x 4 tiles,
 // in the order of the program list) into the working directory for a look.
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <cstdio>
@@ -174,10 +173,7 @@ void bubbles(const std::string& prog, GLuint cube) {
 
 TEST(ProgramSheet, EveryProgramDrawsItsLook) {
   const std::filesystem::path out = std::filesystem::current_path() / "glres_programs.png";
-  {
-    glres::ScratchDemoDir dir;
-    ASSERT_TRUE(glres::loadAndLinkAll());
-  }
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
   platform::setWindowResolution(TW, TH);
   testgl::Offscreen fb(TW * COLS, TH * ROWS);  // the sheet
   ASSERT_TRUE(fb.complete());
@@ -379,12 +375,7 @@ TEST(ProgramSheet, EveryProgramDrawsItsLook) {
     EXPECT_NEAR(ring[2], bg[2], 6) << names[static_cast<std::size_t>(k)];
   }
 
-  // Flip to top-down rows and write the sheet.
-  std::vector<uint8_t> flipped(px.size());
-  const std::size_t row = static_cast<std::size_t>(TW * COLS * 4);
-  for (int y = 0; y < TH * ROWS; ++y)
-    std::copy_n(&px[static_cast<std::size_t>(y) * row], row, &flipped[static_cast<std::size_t>(TH * ROWS - 1 - y) * row]);
-  EXPECT_NE(stbi_write_png(out.c_str(), TW * COLS, TH * ROWS, 4, flipped.data(), static_cast<int>(row)), 0);
+  EXPECT_TRUE(testgl::writePng(out.string(), TW * COLS, TH * ROWS, px));
 }
 
 }  // namespace

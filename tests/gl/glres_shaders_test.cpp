@@ -20,19 +20,13 @@ namespace {
 class Programs : public ::testing::Test {
  protected:
   // Every test starts from the demo's own program table (other suites link programs of their own).
-  void SetUp() override {
-    glres::ScratchDemoDir dir;
-    ::testing::internal::CaptureStdout();
-    allLinked_ = glres::loadAndLinkAll();
-    log_ = ::testing::internal::GetCapturedStdout();
-  }
-  bool allLinked_ = false;
-  std::string log_;
+  void SetUp() override { link_ = glres::linkAllInScratchDir(); }
+  glres::LinkResult link_;
 };
 
 TEST_F(Programs, AllThirteenCompileAndLink) {
-  EXPECT_TRUE(allLinked_);
-  EXPECT_EQ(log_, "") << "compile or link reports:\n" << log_;
+  EXPECT_TRUE(link_.allLinked);
+  EXPECT_EQ(link_.log, "") << "compile or link reports:\n" << link_.log;
   const auto table = gl::linkedPrograms();
   for (const auto& n : glres::programNames()) EXPECT_EQ(table->count(n), 1u) << n;
   const std::vector<std::string> names = glres::programNames();

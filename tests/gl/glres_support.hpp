@@ -52,4 +52,29 @@ inline bool loadAndLinkAll() {
   return gl::link(defs);
 }
 
+// loadAndLinkAll in a scratch demo directory, with what the compiler and linker report
+// on standard output caught: whether all linked, and the reports.
+struct LinkResult {
+  bool allLinked = false;
+  std::string log;
+};
+inline LinkResult linkAllInScratchDir() {
+  ScratchDemoDir dir;
+  ::testing::internal::CaptureStdout();
+  const bool ok = loadAndLinkAll();
+  return {ok, ::testing::internal::GetCapturedStdout()};
+}
+
+// The 13 programs of demo/Shaders for tests that draw with them: compiled and linked
+// once per process, the reports shown only when a program does not link (a fatal
+// failure of the calling test). Linking other programs adds to the table and takes
+// nothing from it.
+inline void linkDemoPrograms() {
+  static bool done = false;
+  if (done && gl::linkedPrograms()->count("noiz256")) return;
+  const LinkResult r = linkAllInScratchDir();
+  ASSERT_TRUE(r.allLinked) << r.log;
+  done = true;
+}
+
 }  // namespace glres

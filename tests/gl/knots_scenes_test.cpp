@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
 #include "fx/camera.hpp"
@@ -33,15 +32,11 @@ int litPixels(const std::vector<uint8_t>& px) {
   return n;
 }
 
-void maybeSave(const fxgl::Surface& s, const std::string& name) {
-  if (const char* dir = std::getenv("MODULARIS_TEST_PNG_DIR")) s.save(std::string(dir) + "/" + name);
-}
-
 class KnotScenesGL : public fx_test::FxTest {
  protected:
   void SetUp() override {
     FxTest::SetUp();
-    fxgl::linkPrograms();
+    ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
     // The first use builds the knots and prints their counts: keep the test output clean.
     ::testing::internal::CaptureStdout();
     knots::tubes();
@@ -61,7 +56,7 @@ TEST_F(KnotScenesGL, OpeningKnotSetsItsLightsAndDrawsTheTube) {
   s.clear(0);
   const Vec4 c1{1.0f, 0.5f, 0.25f, 0.0f}, c2{0.2f, 0.4f, 1.0f, 1.0f};
   knots::modular_az_elejen(0.75f, -0.25f, c1, -0.5f, 0.25f, c2);
-  maybeSave(s, "knot_opening.png");
+  s.saveIfAsked("knot_opening.png");
 
   std::array<float, 9> cv{};
   cv[1] = 0.25f;  // beat 100: not mirrored
@@ -90,7 +85,7 @@ TEST_F(KnotScenesGL, GrowingTubeBindsTheCubeMapAndGrowsWithinTheBar) {
   const int early = drawAt(176.4);  // a tenth of bar 44 (knot 1)
   const int half = drawAt(177.6);
   const int whole = drawAt(179.5);
-  maybeSave(s, "knot_growing.png");
+  s.saveIfAsked("knot_growing.png");
   EXPECT_GT(early, 0);
   EXPECT_LT(early, half);
   EXPECT_LT(half, whole);

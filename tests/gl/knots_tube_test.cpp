@@ -4,7 +4,6 @@
 // written there as knot_tube_<knot>.png.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <set>
@@ -54,10 +53,7 @@ std::vector<unsigned char> drawTube(const knots::Modular& k, const Mat4& rot) {
 }
 
 void maybeWrite(const std::string& name, const std::vector<unsigned char>& px) {
-  const char* dir = std::getenv("MODULARIS_TEST_PNG_DIR");
-  if (!dir) return;
-  stbi_flip_vertically_on_write(1);
-  stbi_write_png((std::string(dir) + "/" + name).c_str(), kSize, kSize, 4, px.data(), kSize * 4);
+  if (const char* dir = std::getenv("MODULARIS_TEST_PNG_DIR")) testgl::writePng(std::string(dir) + "/" + name, kSize, kSize, px);
 }
 
 TEST(KnotTubeRender, EveryKnotDrawsALitTube) {

@@ -2,7 +2,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -217,7 +216,6 @@ TEST(MeshRender, PreviewOfBevelledBoxAndCylinder) {
   EXPECT_TRUE(lit(px, kSize * 7 / 10, kSize / 2));
   EXPECT_FALSE(lit(px, 2, 2));
   if (const char* out = std::getenv("MODULARIS_MESH_PNG")) {
-    stbi_flip_vertically_on_write(1);
-    EXPECT_NE(stbi_write_png(out, kSize, kSize, 4, px.data(), kSize * 4), 0);
+    EXPECT_TRUE(testgl::writePng(out, kSize, kSize, px));
   }
 }

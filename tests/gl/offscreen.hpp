@@ -1,11 +1,13 @@
 // The offscreen picture of the GL tests: a colour and depth framebuffer that is bound
-// while it lives, and the read-back of RGBA pixels.
+// while it lives, the read-back of RGBA pixels, and PNG files of them for a look.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <stb/stb_image_write.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gl/procs.hpp"
@@ -23,6 +25,19 @@ inline std::vector<uint8_t> readRgba(int w, int h) {
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glPixelStorei(GL_PACK_ALIGNMENT, saved);
   return px;
+}
+
+// Writes w x h RGBA pixels, rows bottom to top as readRgba gives them, into an RGB PNG
+// file with the top row first; true when written. The rows are turned here: stb's
+// flip-on-write switch is global and would reach every later writer of the process.
+inline bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+  const std::size_t width = static_cast<std::size_t>(w), height = static_cast<std::size_t>(h);
+  if (rgba.size() < width * height * 4) return false;
+  std::vector<uint8_t> rgb(width * height * 3);
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < width; ++x)
+      for (std::size_t c = 0; c < 3; ++c) rgb[((height - 1 - y) * width + x) * 3 + c] = rgba[(y * width + x) * 4 + c];
+  return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
 }
 
 // An RGBA8 + 24-bit depth framebuffer of w x h, bound from its construction until it is

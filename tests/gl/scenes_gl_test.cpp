@@ -108,7 +108,7 @@ TEST_F(ScenesGl, PrecalcFillsItsCells) {
 }
 
 TEST_F(ScenesGl, RefractionPanesAndGaps) {
-  ASSERT_TRUE(glres::loadAndLinkAll());
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
   scenes::FrameInputs in;
   in.hsl1 = Vec3{0.5f, 0.5f, 0.5f};
   in.hsl2 = Vec3{0.1f, 0.5f, 0.5f};
@@ -193,7 +193,7 @@ TEST_F(ScenesGl, SingleAlienOutsideSurvivesBackFaceCulling) {
 // One hole pass uploads the ring of its copy to the hole program and leaves the second
 // pass's state behind.
 TEST_F(ScenesGl, HolePassUploadsItsRing) {
-  ASSERT_TRUE(glres::loadAndLinkAll());
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
   timeline::resetForTesting();  // no clips: every control value 0, so a = b = 0.5
   timeline::advance(0);
   Target t(200, 100);

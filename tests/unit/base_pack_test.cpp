@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-
-
- using namespace base;
+using namespace base;
 
 namespace {
 std::vector<uint8_t> bytesOf(const void* p, size_t n) {

@@ -201,11 +201,14 @@ TEST(MobiusBand, ClosesOnItself) {
   EXPECT_LT(meets(end, start), 1e-5f);
   EXPECT_LT(meets(start, end), 1e-5f);
   const auto* f = reinterpret_cast<const float*>(va.bytes());
+  int corners = 0;
   for (std::size_t v = 0; v < strip.size(); ++v)
     if (strip[v].pos == Vec3{170, -5, 0.75f} && strip[v].normal == Vec3{0, -1, 0}) {
+      ++corners;
       EXPECT_LT(norm(posAt(out, v) - Vec3{0, 0.5f, -0.925f}), 1e-5f);
       EXPECT_LT(norm(Vec3{f[6 * v + 3], f[6 * v + 4], f[6 * v + 5]} - ny), 1e-5f);
     }
+  EXPECT_GT(corners, 0);  // the point is on the strip
 }
 
 TEST(MobiusBand, FiniteForTheShowsRadiiAndSharedBuffer) {

@@ -11,7 +11,8 @@
 #include "host/production.hpp"
 #include "platform/window.hpp"
 
-using namespace host; using namespace platform;
+using namespace host;
+using namespace platform;
 
 TEST(Input, KeysButtonsAndModifiers) {
   clearQuitFlag();
