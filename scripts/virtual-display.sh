@@ -44,7 +44,11 @@ stop() {
 }
 
 cleanup() {
-  trap - EXIT INT TERM HUP
+  # Further signals are ignored from here on, not left to their default: a timeout
+  # sends its TERM twice (to this script, then to its whole process group), and a
+  # second one that came while this ran would end it before the command is stopped.
+  trap - EXIT
+  trap '' INT TERM HUP
   # The command's group first (its children included, also any that outlived it),
   # then the server, which removes its own lock file and socket when it ends on TERM.
   if [ -n "$group" ]; then
