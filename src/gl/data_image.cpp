@@ -47,7 +47,7 @@ void PicturesAhead::work() {
     std::size_t i;
     {
       std::unique_lock<std::mutex> lk(m_);
-      room_.wait(lk, [&] { return stop_ || next_ < front_ + kAhead; });
+      room_.wait(lk, [&] { return stop_ || next_ >= names_.size() || next_ < front_ + kAhead; });
       if (stop_ || next_ >= names_.size()) return;
       i = next_++;
     }
