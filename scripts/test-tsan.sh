@@ -4,7 +4,7 @@
 # clock runs 100 times faster (about 3 s of show; skipped with a sound card, whose
 # clock is the real one). The only races let through are those inside Mesa's GL
 # driver (scripts/tsan-suppressions.txt); any other report fails the test or the
-# show that caused it. Slow: the build alone takes a quarter of an hour on 4 cores;
+# show that caused it. Slow: the build alone takes about 25 minutes on 4 busy cores;
 # JOBS sets how many compilers and tests run side by side (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
