@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../unit/failure_of.hpp"
@@ -20,6 +21,7 @@
 #include "scenes/holes.hpp"
 #include "timeline/engine.hpp"
 #include "scenes/materials.hpp"
+#include "scenes/objects.hpp"
 #include "scenes/refraction.hpp"
 
 namespace {
@@ -233,5 +235,47 @@ TEST_F(ScenesGl, HolePassUploadsItsRing) {
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   glDepthFunc(GL_LESS);
+  timeline::resetForTesting();
+}
+
+// The object selector multiplies the current matrix by the object's uniform scale and by
+// nothing else: 0.4 for the fractal cubes, 0.9 for the band (w = 0: built with radius 10,
+// shrunk by 1), none for the alien cubes and the knot tubes. It never loads or pops.
+TEST_F(ScenesGl, SelectorScalesTheCurrentMatrixByTheObjectsFactor) {
+  timeline::resetForTesting();  // every control value 0
+  timeline::advance(0);
+  struct {
+    scenes::Ojjekt object;
+    float scale;
+  } cases[] = {{scenes::Alien{true}, 1.0f},        {scenes::Alien{false}, 1.0f},   {scenes::Cso{2}, 1.0f},
+               {scenes::CannedFraktal{}, 0.4f},    {scenes::FraktalKocka{}, 0.4f}, {scenes::Mobius{}, 0.9f}};
+  auto modelview = [] {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+  };
+  auto expectScaled = [](const std::array<float, 16>& m, float s, const std::string& what) {
+    for (std::size_t i = 0; i < 16; ++i) {
+      const float want = i == 0 || i == 5 || i == 10 ? s : (i == 12 ? 1.0f : i == 13 ? 2.0f : i == 14 ? 3.0f : i == 15 ? 1.0f : 0.0f);
+      EXPECT_NEAR(m[i], want, 1e-6f) << what << ", element " << i;
+    }
+  };
+  for (const auto& c : cases) {
+    platform::setDefaultState();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    const mesh::VtxAr va = scenes::ojjektszelektor(c.object, scenes::materials());
+    EXPECT_GT(va.nvtx, 0);
+    expectScaled(modelview(), c.scale, "object kind " + std::to_string(c.object.index()));
+  }
+  // Two selections without restoring the matrix in between compound: 0.4 * 0.4.
+  glLoadIdentity();
+  glTranslatef(1, 2, 3);
+  scenes::ojjektszelektor(scenes::CannedFraktal{}, scenes::materials());
+  scenes::ojjektszelektor(scenes::CannedFraktal{}, scenes::materials());
+  expectScaled(modelview(), 0.4f * 0.4f, "twice the canned fractal");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  platform::setDefaultState();
   timeline::resetForTesting();
 }
