@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../unit/failure_of.hpp"
+#include "fx/camera.hpp"
 #include "gl/misc.hpp"
 #include "gl/procs.hpp"
 #include "glres_support.hpp"
@@ -17,6 +18,7 @@
 #include "offscreen.hpp"
 #include "platform/window.hpp"
 #include "gl/shaders.hpp"
+#include "scenes/crusher.hpp"
 #include "scenes/director.hpp"
 #include "scenes/holes.hpp"
 #include "timeline/engine.hpp"
@@ -277,5 +279,46 @@ TEST_F(ScenesGl, SelectorScalesTheCurrentMatrixByTheObjectsFactor) {
   expectScaled(modelview(), 0.4f * 0.4f, "twice the canned fractal");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   platform::setDefaultState();
+  timeline::resetForTesting();
+}
+
+// The panes of the crushers and the fractal exhibit: the camera of the nine values with
+// near plane 1 and the scene's far plane (20 for the crushers, which pass none), then
+// "flatshading" with the third light (its falloff uploaded plus 1).
+TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
+  timeline::resetForTesting();  // every control value 0
+  timeline::advance(0);
+  const std::array<float, 9> cam{0, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  const mesh::VtxAr cube = scenes::materials().singlealien.get();
+  auto projection = [] {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_PROJECTION_MATRIX, m.data());
+    return m;
+  };
+  struct {
+    bool crusher;
+    float farZ;
+    scenes::FlatLight light;
+  } cases[] = {{true, 20.0f, {}}, {false, 30.0f, {Vec3{3, 0, 7}, Vec3{0.5f, 0.25f, 1}, 2.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.farZ);
+    Target t(160, 90);
+    if (c.crusher)
+      scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube);
+    else
+      scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube, c.farZ, c.light);
+    const std::array<float, 16> got = projection();
+    const GLuint prog = gl::getProgram1("flatshading");
+    std::array<float, 4> falloff{};
+    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
+        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, "falloff[2]"), falloff.data());
+    EXPECT_EQ(falloff[0], c.light.falloff + 1.0f);
+    platform::setDefaultState();
+    fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
+    const std::array<float, 16> want = projection();
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "element " << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   timeline::resetForTesting();
 }

@@ -8,6 +8,7 @@
 #include "math/color.hpp"
 #include "scenes/crusher.hpp"
 #include "scenes/director.hpp"
+#include "scenes/fractal_exhibit.hpp"
 #include "scenes/opening.hpp"
 
 using namespace scenes;
@@ -56,6 +57,39 @@ TEST(AlienOpening, CameraAndLightsOverDrumsAndControls) {
     expectNear(p.colour2, c.col2, "second colour");
     expectNear(p.colour3, c.col3, "third colour");
     EXPECT_EQ(p.falloff, c.falloff);
+  }
+}
+
+// The fractal cube exhibit: the camera 3 further away than the control values put it, far
+// plane 30; the third light in front of the cube at (x, 0, 7), x = -9, -3, 3, 9 on the
+// four beats of a bar, its colour the base colour times the swell (before beat 160) or
+// the per-beat fall (from 160), falloff 2.
+TEST(FractalExhibit, CameraAndThirdLightOverBeats) {
+  const float beat = 60000.0f / 105.0f;
+  const std::array<float, 9> cam{0.5f, 0.2f, -0.3f, 0.4f, 0.1f, 0.6f, -0.7f, 0.8f, 0.9f};
+  const Vec4 base{0.5f, 0.25f, 1.0f, 0.3f};
+  struct {
+    float at;  // beat position
+    float x, k;
+  } cases[] = {
+      {136.5f, -9.0f, 1.0071068f},  // pair position 68.25: sin(pi / 4) + 0.3
+      {137.0f, -9.0f, 1.3f},        // the swell's peak
+      {138.5f, 3.0f, 1.0071068f},
+      {143.5f, 9.0f, 1.0071068f},   // pair position 71.75: sin(3 pi / 4) + 0.3
+      {165.5f, -3.0f, 0.65f},       // from 160: 1.3 (1 - 0.5)
+      {170.25f, 3.0f, 0.975f},      // 1.3 (1 - 0.25)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const ExhibitPlan p = exhibitPlan(c.at * beat, static_cast<int32_t>(c.at), cam, base);
+    EXPECT_NEAR(p.camera[3], 3.4f, 1e-6f);
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 8}) EXPECT_EQ(p.camera[i], cam[i]) << "camera value " << i;
+    EXPECT_EQ(p.farZ, 30.0f);
+    EXPECT_EQ(p.light.pos, (Vec3{c.x, 0.0f, 7.0f}));
+    EXPECT_NEAR(p.light.colour.x, 0.5f * c.k, 2e-3f);
+    EXPECT_NEAR(p.light.colour.y, 0.25f * c.k, 2e-3f);
+    EXPECT_NEAR(p.light.colour.z, 1.0f * c.k, 2e-3f);
+    EXPECT_EQ(p.light.falloff, 2.0f);
   }
 }
 
