@@ -14,7 +14,7 @@
 
 #include "bubbles/bubbles.hpp"
 #include "bubbles/holes.hpp"
-#include "../unit/timeline_fixture.hpp"
+#include "../unit/fx_fixture.hpp"
 #include "base/random.hpp"
 #include "bubbles_support.hpp"
 #include "fx/camera.hpp"
@@ -256,13 +256,9 @@ constexpr std::array<float, 9> kCameraSlots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f,
 void holdCameraSlots() {
   if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
   timeline::setNoiseSource(base::getRandomBufferF);
-  std::vector<std::string> es;
-  for (int i = 0; i < 9; ++i)
-    es.push_back(timeline_test::entry(0, 250000, 0, 7 + i, timeline_test::constant(kCameraSlots[static_cast<std::size_t>(i)])));
-  timeline::setClipsText(timeline_test::fileOf(es));
-  timeline::restartAt(0, 260571);
-  timeline::advance(1000);
-  base::setMilisecs(1000.0f);
+  std::vector<fx_test::Control> held;
+  for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, kCameraSlots[static_cast<std::size_t>(i)]});
+  fx_test::holdControls(held, 1000.0f);
 }
 
 std::array<float, 16> projection() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../unit/failure_of.hpp"
+#include "../unit/fx_fixture.hpp"
 #include "fx/camera.hpp"
 #include "gl/misc.hpp"
 #include "gl/procs.hpp"
@@ -25,6 +26,7 @@
 #include "scenes/materials.hpp"
 #include "scenes/objects.hpp"
 #include "scenes/refraction.hpp"
+#include "scenes/scenes.hpp"
 
 namespace {
 
@@ -321,4 +323,56 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   timeline::resetForTesting();
+}
+
+// The alien cube opening under GL, every camera value and the light controls held at
+// non-zero values at 600 ms, two drum hits into the cycle: the projection of the camera
+// turned 0.3 + 2 * 0.07, near 1, far 30; the director's points as lights 1 and 2 of
+// "flatshading" at (2.25, 1.25, 2.5) and (-0.75, -1.25, 2.5) carried through the camera's
+// turn, their colours scaled by (0.5 + 1) / 2 and (-0.5 + 1) / 2, falloff 0.5 uploaded
+// as 1.5.
+TEST_F(ScenesGl, AlienOpeningLoadsItsCameraAndLights) {
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
+  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
+  timeline::setNoiseSource(base::getRandomBufferF);
+  const std::array<float, 9> slots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  std::vector<fx_test::Control> held{{0, 60, 0.5f}, {0, 61, -0.5f}, {0, 62, 0.0f}};
+  for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, slots[static_cast<std::size_t>(i)]});
+  fx_test::holdControls(held, 600.0f);
+  const std::array<float, 9> cam{0.9f, 0.44f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  std::array<float, 16> got{}, want{};
+  Mat4 turn{};
+  {
+    Target t(160, 90);
+    scenes::alienkocka_az_elejen(0.75f, -0.25f, Vec4{0.8f, 0.4f, 0.2f, 0.0f}, -0.25f, 0.25f,
+                                 Vec4{0.1f, 0.2f, 1.0f, 1.0f}, scenes::materials());
+    glGetFloatv(GL_PROJECTION_MATRIX, got.data());
+    platform::setDefaultState();
+    turn = fx::camera_pp(cam, fx::PreAction{}, {1.0f, 30.0f});
+    glGetFloatv(GL_PROJECTION_MATRIX, want.data());
+  }
+  const GLuint prog = gl::getProgram1("flatshading");
+  auto uniform = [prog](const char* name) {
+    std::array<float, 4> v{};
+    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
+        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, name), v.data());
+    return v;
+  };
+  const std::array<float, 4> l1 = uniform("lights[1]"), l2 = uniform("lights[2]"), c1 = uniform("colors[1]"),
+                             c2 = uniform("colors[2]");
+  EXPECT_EQ(uniform("falloff[1]")[0], 1.5f);
+  EXPECT_EQ(uniform("falloff[2]")[0], 1.5f);
+
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "projection element " << i;
+  const Vec4 p1 = Vec4{2.25f, 1.25f, 2.5f, 1.0f} * turn, p2 = Vec4{-0.75f, -1.25f, 2.5f, 1.0f} * turn;
+  const std::array<float, 3> w1{p1.x, p1.y, p1.z}, w2{p2.x, p2.y, p2.z}, k1{0.6f, 0.3f, 0.15f}, k2{0.025f, 0.05f, 0.25f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(l1[i], w1[i], 1e-5f) << "light 1, " << i;
+    EXPECT_NEAR(l2[i], w2[i], 1e-5f) << "light 2, " << i;
+    EXPECT_NEAR(c1[i], k1[i], 1e-6f) << "colour 1, " << i;
+    EXPECT_NEAR(c2[i], k2[i], 1e-6f) << "colour 2, " << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  timeline::resetForTesting();
+  base::setMilisecs(0.0f);
 }
