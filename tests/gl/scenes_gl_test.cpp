@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "scenes/objects.hpp"
 #include "scenes/refraction.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/services.hpp"
 
 namespace {
 
@@ -325,32 +327,33 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
   timeline::resetForTesting();
 }
 
-// The alien cube opening under GL, every camera value and the light controls held at
-// non-zero values at 600 ms, two drum hits into the cycle: the projection of the camera
-// turned 0.3 + 2 * 0.07, near 1, far 30; the director's points as lights 1 and 2 of
-// "flatshading" at (2.25, 1.25, 2.5) and (-0.75, -1.25, 2.5) carried through the camera's
-// turn, their colours scaled by (0.5 + 1) / 2 and (-0.5 + 1) / 2, falloff 0.5 uploaded
-// as 1.5.
-TEST_F(ScenesGl, AlienOpeningLoadsItsCameraAndLights) {
+// The two opening scenes under GL, every camera value and the light controls held at
+// non-zero values at 600 ms (beat 1, two drum hits into the cycle), the director's points
+// (0.75, -0.25) and (-0.25, 0.25). The alien cube: the camera turned 0.3 + 2 * 0.07, near 1,
+// far 30, the lights at (3 x, -5 y, 2.5). The knot: the camera as held (no mirroring
+// before beat 112), near 1, far 10, the lights at (4 x, -8 y, 2.5). Both carry the lights
+// through the camera's turn as lights 1 and 2 of "flatshading", scale their colours by
+// (0.5 + 1) / 2 and (-0.5 + 1) / 2, and upload the falloff 0.5 as 1.5.
+TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
   ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
   if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
   timeline::setNoiseSource(base::getRandomBufferF);
   const std::array<float, 9> slots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
   std::vector<fx_test::Control> held{{0, 60, 0.5f}, {0, 61, -0.5f}, {0, 62, 0.0f}};
   for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, slots[static_cast<std::size_t>(i)]});
-  fx_test::holdControls(held, 600.0f);
-  const std::array<float, 9> cam{0.9f, 0.44f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
-  std::array<float, 16> got{}, want{};
-  Mat4 turn{};
-  {
-    Target t(160, 90);
-    scenes::alienkocka_az_elejen(0.75f, -0.25f, Vec4{0.8f, 0.4f, 0.2f, 0.0f}, -0.25f, 0.25f,
-                                 Vec4{0.1f, 0.2f, 1.0f, 1.0f}, scenes::materials());
-    glGetFloatv(GL_PROJECTION_MATRIX, got.data());
-    platform::setDefaultState();
-    turn = fx::camera_pp(cam, fx::PreAction{}, {1.0f, 30.0f});
-    glGetFloatv(GL_PROJECTION_MATRIX, want.data());
-  }
+  const Vec4 colour1{0.8f, 0.4f, 0.2f, 0.0f}, colour2{0.1f, 0.2f, 1.0f, 1.0f};
+  struct {
+    const char* name;
+    std::function<void()> scene;
+    float turn, farZ;
+    Vec3 light1, light2;
+  } cases[] = {
+      {"alienkocka_az_elejen",
+       [&] { scenes::alienkocka_az_elejen(0.75f, -0.25f, colour1, -0.25f, 0.25f, colour2, scenes::materials()); },
+       0.44f, 30.0f, {2.25f, 1.25f, 2.5f}, {-0.75f, -1.25f, 2.5f}},
+      {"modular_az_elejen", [&] { scenes::modular_az_elejen(0.75f, -0.25f, colour1, -0.25f, 0.25f, colour2); }, 0.3f,
+       10.0f, {3.0f, 2.0f, 2.5f}, {-1.0f, -2.0f, 2.5f}},
+  };
   const GLuint prog = gl::getProgram1("flatshading");
   auto uniform = [prog](const char* name) {
     std::array<float, 4> v{};
@@ -358,19 +361,36 @@ TEST_F(ScenesGl, AlienOpeningLoadsItsCameraAndLights) {
         prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, name), v.data());
     return v;
   };
-  const std::array<float, 4> l1 = uniform("lights[1]"), l2 = uniform("lights[2]"), c1 = uniform("colors[1]"),
-                             c2 = uniform("colors[2]");
-  EXPECT_EQ(uniform("falloff[1]")[0], 1.5f);
-  EXPECT_EQ(uniform("falloff[2]")[0], 1.5f);
-
-  for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "projection element " << i;
-  const Vec4 p1 = Vec4{2.25f, 1.25f, 2.5f, 1.0f} * turn, p2 = Vec4{-0.75f, -1.25f, 2.5f, 1.0f} * turn;
-  const std::array<float, 3> w1{p1.x, p1.y, p1.z}, w2{p2.x, p2.y, p2.z}, k1{0.6f, 0.3f, 0.15f}, k2{0.025f, 0.05f, 0.25f};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(l1[i], w1[i], 1e-5f) << "light 1, " << i;
-    EXPECT_NEAR(l2[i], w2[i], 1e-5f) << "light 2, " << i;
-    EXPECT_NEAR(c1[i], k1[i], 1e-6f) << "colour 1, " << i;
-    EXPECT_NEAR(c2[i], k2[i], 1e-6f) << "colour 2, " << i;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx_test::holdControls(held, 600.0f);
+    std::array<float, 9> cam = slots;
+    cam[1] = c.turn;
+    std::array<float, 16> got{}, want{};
+    Mat4 turn{};
+    {
+      Target t(160, 90);
+      c.scene();
+      glGetFloatv(GL_PROJECTION_MATRIX, got.data());
+      platform::setDefaultState();
+      turn = fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
+      glGetFloatv(GL_PROJECTION_MATRIX, want.data());
+    }
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "projection element " << i;
+    const std::array<float, 4> l1 = uniform("lights[1]"), l2 = uniform("lights[2]"), c1 = uniform("colors[1]"),
+                               c2 = uniform("colors[2]");
+    EXPECT_EQ(uniform("falloff[1]")[0], 1.5f);
+    EXPECT_EQ(uniform("falloff[2]")[0], 1.5f);
+    const Vec4 p1 = Vec4{c.light1.x, c.light1.y, c.light1.z, 1.0f} * turn;
+    const Vec4 p2 = Vec4{c.light2.x, c.light2.y, c.light2.z, 1.0f} * turn;
+    const std::array<float, 3> w1{p1.x, p1.y, p1.z}, w2{p2.x, p2.y, p2.z}, k1{0.6f, 0.3f, 0.15f},
+        k2{0.025f, 0.05f, 0.25f};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(l1[i], w1[i], 1e-5f) << "light 1, " << i;
+      EXPECT_NEAR(l2[i], w2[i], 1e-5f) << "light 2, " << i;
+      EXPECT_NEAR(c1[i], k1[i], 1e-6f) << "colour 1, " << i;
+      EXPECT_NEAR(c2[i], k2[i], 1e-6f) << "colour 2, " << i;
+    }
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   timeline::resetForTesting();
