@@ -16,7 +16,7 @@ base::Cell<std::optional<std::pair<int, int>>>& resolutionCell() {
 
 void setWindowResolution(int width, int height) { resolutionCell().replace(std::pair{width, height}); }
 
-void clearWindowResolution() { resolutionCell().replace(std::nullopt); }
+void resetWindowResolutionForTesting() { resolutionCell().replace(std::nullopt); }
 
 std::pair<int, int> windowResolution() {
   auto r = resolutionCell().read();

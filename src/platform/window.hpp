@@ -19,10 +19,10 @@ void setDefaultState();
 void setWrapMode(GLenum target, GLint mode);
 
 // The window size lives in gl/view.hpp: the platform hands it over.
-using gl::clearWindowResolution;
 using gl::getAspect;
 using gl::getResAndAspect;
 using gl::getResolution;
+using gl::resetWindowResolutionForTesting;
 using gl::setWindowResolution;
 using gl::windowResolution;
 

@@ -46,7 +46,7 @@ TEST(Input, KeysButtonsAndModifiers) {
 }
 
 TEST(WindowSize, ResolutionAndAspect) {
-  clearWindowResolution();
+  resetWindowResolutionForTesting();
   EXPECT_THROW(getResolution(), std::exception);  // empty before the window exists
   setWindowResolution(1280, 720);
   EXPECT_EQ(getResolution<double>(), std::make_pair(1280.0, 720.0));
