@@ -23,7 +23,8 @@ TEST(SceneMath, FlooredModuloAndDivision) {
   for (auto c : fm) EXPECT_EQ(scenes::floorRem(c.x, c.y), c.r) << c.x << " " << c.y;
   EXPECT_TRUE(std::isnan(scenes::floorRem(std::numeric_limits<float>::quiet_NaN(), 4)));
   // A quotient that is not finite has no floor: an infinite x, y = 0 and an overflow alike.
-  for (auto [x, y] : {std::pair{std::numeric_limits<float>::infinity(), 4.0f}, {1.0f, 0.0f}, {1e30f, 1e-30f}})
+  const float inf = std::numeric_limits<float>::infinity();
+  for (auto [x, y] : {std::pair{inf, 4.0f}, {1.0f, 0.0f}, {1e30f, 1e-30f}})
     EXPECT_TRUE(std::isnan(scenes::floorRem(x, y))) << x << " " << y;
   EXPECT_EQ(floorDiv(-1, 2), -1);
   EXPECT_EQ(floorDiv(7, 2), 3);
