@@ -25,7 +25,7 @@
 #include "base/clock.hpp"
 #include "base/datafiles.hpp"
 #include "base/failure.hpp"
-#include "base/output_file.hpp"
+#include "base/whole_file.hpp"
 #include "gl/procs.hpp"
 #include "gl/view.hpp"
 #include "host/frame.hpp"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/output_file.hpp"
+#include "base/whole_file.hpp"
 
 namespace capture {
 

@@ -4,14 +4,12 @@
 // and OUT is then as it was. The written file is read back through the program's own
 // reader first, and OUT is written whole or not at all: only a regular file or a new
 // one, through a file beside it that is renamed over OUT when complete.
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
-#include "base/output_file.hpp"
+#include "base/whole_file.hpp"
 #include "score.hpp"
 #include "timeline/clips_file.hpp"
 
@@ -19,20 +17,10 @@ namespace {
 
 // The whole score; throws "<path>: cannot read the score: <cause>".
 std::string readScore(const std::string& path) {
-  auto fail = [&](int e) {
-    return std::runtime_error(path + ": cannot read the score: " + std::generic_category().message(e));
-  };
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw fail(errno);
-  std::string text;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool bad = std::ferror(f);
-  const int e = errno;
-  std::fclose(f);
-  if (bad) throw fail(e);
-  return text;
+  base::WholeFile f = base::readWholeFile(path);
+  if (int e = f.openError ? f.openError : f.readError)
+    throw std::runtime_error(path + ": cannot read the score: " + std::generic_category().message(e));
+  return std::move(f.bytes);
 }
 
 // What the program will read must be exactly what the score says.

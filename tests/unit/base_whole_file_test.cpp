@@ -1,14 +1,16 @@
-// Output files written whole or not at all; never a device, a folder or a dangling link.
+// Files read whole; output files written whole or not at all, never over a device, a
+// folder or a dangling link.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "base/output_file.hpp"
+#include "base/whole_file.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +45,17 @@ TEST_F(OutputFile, WritesNewAndRegularFilesAndThroughLinks) {
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
   EXPECT_EQ(read(dir / "new"), "through");
   EXPECT_EQ(entries(), 2u);
+  EXPECT_EQ(base::readWholeFile((dir / "link").string()).bytes, "through");
+}
+
+TEST_F(OutputFile, ReadsWholeFilesAndTellsWhyNot) {
+  const std::string big(200000, 'x');
+  ASSERT_EQ(base::writeWholeFile((dir / "big").string(), big), "");
+  const base::WholeFile f = base::readWholeFile((dir / "big").string());
+  EXPECT_EQ(f.bytes, big);
+  EXPECT_EQ(f.openError + f.readError, 0);
+  EXPECT_EQ(base::readWholeFile((dir / "none").string()).openError, ENOENT);
+  EXPECT_EQ(base::readWholeFile(dir.string()).readError, EISDIR);
 }
 
 TEST_F(OutputFile, RefusesWhatIsNoRegularFile) {

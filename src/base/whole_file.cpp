@@ -1,10 +1,11 @@
-#include "base/output_file.hpp"
+#include "base/whole_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,22 @@ std::string target(const std::string& path) {
 }
 
 }  // namespace
+
+WholeFile readWholeFile(const std::string& path) {
+  WholeFile out;
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    out.openError = errno;
+    return out;
+  }
+  char buf[65536];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) out.bytes.append(buf, got);
+  if (std::ferror(f)) out.readError = errno;
+  std::fclose(f);
+  return out;
+}
 
 std::string outputRefusal(const std::string& path) {
   if (path.empty()) return "no file name";

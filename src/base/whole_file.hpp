@@ -1,9 +1,17 @@
-// Output files of the tools, written whole or not at all.
+// Files read whole, and output files written whole or not at all.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace base {
+
+// The whole of the file `path`: its bytes, or the errno of the failed open or read.
+struct WholeFile {
+  std::string bytes;
+  int openError = 0;  // the open failed (bytes empty)
+  int readError = 0;  // a read failed (bytes as far as read)
+};
+WholeFile readWholeFile(const std::string& path);
 
 // Why `path` cannot take an output file: "" when it names a regular file (through any
 // links) or nothing yet; otherwise the cause ("not a regular file", the system's error
