@@ -39,12 +39,19 @@ done
 [ -c /dev/full ] || fail "/dev/full is no longer a device"
 
 # Writes that fail: under a file size limit (KB; a write past it fails with "File too
-# large"), or onto a folder. Frames are ~50 KB at 320x180, the sheet of two ~95 KB.
+# large"), or onto a folder. The limits come from the sizes of a whole run: half the
+# first frame, and a little more than a frame (a sheet of two is about two frames).
+run "$DEMO" timeout 60 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --beats 100:104:1 --size 320x180 --warmup 100 \
+  --out "$WORK/whole"
+expect_status 0
+kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
+first=$(kb "$WORK/whole/beat-100.png") second=$(kb "$WORK/whole/beat-101.png")
+frame=$((first > second ? first : second))
 mkdir -p "$WORK/taken/beat-100.png"
 # folder under $WORK | limit | arguments | the file named | words
 cases=(
-  "frames|20|--out $WORK/frames|frames/beat-100.png|File too large"
-  "sheet|60|--out $WORK/sheet --sheet $WORK/sheet/sheet.png|sheet/sheet.png|File too large"
+  "frames|$((first / 2))|--out $WORK/frames|frames/beat-100.png|File too large"
+  "sheet|$((frame + 2))|--out $WORK/sheet --sheet $WORK/sheet/sheet.png|sheet/sheet.png|File too large"
   "taken|0|--out $WORK/taken|taken/beat-100.png|not a regular file"
 )
 for c in "${cases[@]}"; do
@@ -70,17 +77,19 @@ expect_status 1
 grep -q "Shaders/noiz256.fsh" "$WORK/err" || fail "the missing shader is not named: $(cat "$WORK/err")"
 mv "$WORK/noiz256.fsh" "$DEMO/Shaders/noiz256.fsh"
 
-# A full disk: a 128 KB tmpfs takes two frames, the third fails. Mounting needs root
-# (or the right to mount): without it, this last case is skipped.
+# A full disk: a tmpfs one page larger than the first frame takes it, the next fails.
+# Mounting needs root (or the right to mount): without it, this last case is skipped.
 mkdir "$WORK/disk"
-mount -t tmpfs -o size=128k tmpfs "$WORK/disk" 2>/dev/null || { echo "skipped: cannot mount a tmpfs"; exit 77; }
+mount -t tmpfs -o size=$(((first / 4 + 2) * 4))k tmpfs "$WORK/disk" 2>/dev/null ||
+  { echo "skipped: cannot mount a tmpfs"; exit 77; }
 trap 'umount "$WORK/disk"; rm -rf "$WORK"' EXIT
-run "$DEMO" timeout 60 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --beats 100:104:1 --size 320x180 --warmup 100 --out "$WORK/disk"
+run "$DEMO" timeout 60 "$LAUNCHER" -s 640x480x24 "$CAPTURE" --beats 100:104:1 --size 320x180 --warmup 100 \
+  --out "$WORK/disk"
 expect_status 1
 expect_nothing_left
-expect_err "modularis-capture: cannot write $WORK/disk/beat-10[0-9].png: No space left on device"
+expect_err "modularis-capture: cannot write $WORK/disk/beat-10[1-4].png: No space left on device"
+[ -e "$WORK/disk/beat-100.png" ] || fail "the first frame is missing on the disk: $(ls -l "$WORK/disk")"
 for f in "$WORK"/disk/*; do
-  [ -e "$WORK/sheet/$(basename "$f")" ] || fail "the full disk holds $(basename "$f"): $(ls -l "$WORK/disk")"
-  cmp -s "$f" "$WORK/sheet/$(basename "$f")" || fail "$(basename "$f") on the full disk is not whole"
+  cmp -s "$f" "$WORK/whole/$(basename "$f")" || fail "$(basename "$f") on the full disk is not whole"
 done
 echo ok

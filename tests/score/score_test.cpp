@@ -152,7 +152,8 @@ TEST(Score, FaultsNameTheirLine) {
       {"0 .. 8 eleje:szin1[-0] const 1", "the index in [ ] is a whole number"},
       {"0 .. 8 fraktal:#99999999999999999999 const 1", "not a slot number 0 to 63"},
       {"0 .. 8 global:custom.1 const 1" + std::string(45, '0'), "lies beyond the range of a float"},
-      {"0 .. 1/50 global:custom.1 ramp 0 3" + std::string(38, '0'), "the clip's speed lies beyond the range of a float"},
+      {"0 .. 1/50 global:custom.1 ramp 0 3" + std::string(38, '0'),
+       "the clip's speed lies beyond the range of a float"},
       {"0 .. 8 global:custom.1 const 3" + std::string(38, '0') + " flash 3" + std::string(38, '0'),
        "the clip's value at its start lies beyond"},
       {"0 .. 8 global:custom.1 beat 3" + std::string(38, '0') + " flash -3" + std::string(38, '0'),
@@ -234,13 +235,17 @@ class Compiler : public ::testing::Test {
     return out;
   }
 
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ + "/" + name, std::ios::binary) << text; }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+  }
 
   std::string dir_, mounted_;
 };
 
 // A score of `n` clips, about 300 bytes each in the clips file.
-std::string manyClips(int n) { return "0 .. 1 each 1 until " + std::to_string(n) + " global:custom.1 const 0.25 sine 0.5 over 3\n"; }
+std::string manyClips(int n) {
+  return "0 .. 1 each 1 until " + std::to_string(n) + " global:custom.1 const 0.25 sine 0.5 over 3\n";
+}
 
 // Every failure: status 1 (2 for a wrong call), one line on standard error naming the
 // file and the cause, and no output file, whole, partial or beside.

@@ -240,7 +240,8 @@ class Run {
 
   void writeSheet() {
     const capture::Rgb sheet = capture::contactSheet(sheet_);
-    if (auto why = capture::writePng(*o_.sheet, sheet); !why.empty()) throw Fault{"cannot write " + *o_.sheet + ": " + why};
+    if (auto why = capture::writePng(*o_.sheet, sheet); !why.empty())
+      throw Fault{"cannot write " + *o_.sheet + ": " + why};
     std::cout << "sheet of " << sheet_.size() << " frames -> " << *o_.sheet << std::endl;
   }
 

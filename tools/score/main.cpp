@@ -24,7 +24,8 @@ std::string readScore(const std::string& path) {
 }
 
 // What the program will read must be exactly what the score says.
-void checkReadsBack(const std::vector<score::CompiledClip>& clips, const std::string& out, const std::string& scoreName) {
+void checkReadsBack(const std::vector<score::CompiledClip>& clips, const std::string& out,
+                    const std::string& scoreName) {
   try {
     const timeline::ParsedClipMap back = timeline::parseClips(out);
     if (back.size() != clips.size()) throw std::runtime_error(scoreName + ": the clips file does not read back whole");

@@ -235,7 +235,8 @@ std::array<float, 16> shapeAt(const std::vector<std::string>& t, size_t i, const
   if (dutyGiven && wave != "pulse") at.fail("'duty' belongs to 'pulse'");
   if (wave == "pulse" && !dutyGiven) at.fail("'pulse' needs 'duty D'");
   if ((seen.count("every") || seen.count("pow")) && !envelope) at.fail("'every' and 'pow' belong to beat, flash or noisy");
-  if (!(std::fabs(base) <= kFloatMax)) at.fail("the clip's value at its start lies beyond the range of a float (3.4e38)");
+  if (!(std::fabs(base) <= kFloatMax))
+    at.fail("the clip's value at its start lies beyond the range of a float (3.4e38)");
   if (!(std::fabs(speed) <= kFloatMax)) at.fail("the clip's speed lies beyond the range of a float (3.4e38)");
   s[0] = static_cast<float>(base);
   s[1] = static_cast<float>(speed);
