@@ -58,7 +58,7 @@ for c in "${cases[@]}"; do
   IFS='|' read -r folder limit args file words <<<"$c"
   mkdir -p "$WORK/$folder"
   # An ignored XFSZ stays ignored in the tool: the write fails instead of killing it.
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2016,SC2086
   run "$DEMO" timeout 60 "$LAUNCHER" -s 640x480x24 bash -c '[ "$0" = 0 ] || ulimit -f "$0"; trap "" XFSZ; exec "$@"' \
     "$limit" "$CAPTURE" --beats 100:101:1 --size 320x180 --warmup 100 $args
   expect_status 1
