@@ -101,6 +101,7 @@ GrowingPlan growingPlan(float ms, int32_t bar, std::span<const float, 8> modular
   const float s = mod4(bar) % 2 == 0 ? 1.0f : -1.0f;
   p.camera[0] = s * 0.0f;
   for (int i = 0; i < 8; ++i) p.camera[i + 1] = cam1[i] + s * cam2[i];
+  p.nearFar = {1.0f, 10.0f};
   p.growth = 1.25f * fx::ffrac(fx::sceneBeats(ms, 0.25f));
   return p;
 }
@@ -114,7 +115,7 @@ void cso_novekszik(GLuint cubeMap) {
   const GrowingPlan plan = growingPlan(ms, bar, modular, cam1.v, cam2.v);
   const mesh::VtxAr va = vaModular(rotmatrix4D(plan.a, plan.b, plan.c), knot, plan.radius);
   const auto noAction = [] { nop(); };
-  const Mat4 cam = fx::camera_pp(plan.camera, noAction, {1.0f, 10.0f});
+  const Mat4 cam = fx::camera_pp(plan.camera, noAction, plan.nearFar);
   GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0);
   cubeMapDisable();
   cubeMapBinding.set(cubeMap);
@@ -132,6 +133,7 @@ OpeningPlan openingPlan(int32_t doubleBeat, float ms, const OpeningLights& l, st
   p.beat = fx::beatOfDoubleBeat(doubleBeat);
   for (int i = 0; i < 9; ++i) p.camera[i] = camera[i];
   if (p.beat >= 112) p.camera[1] = -p.camera[1];
+  p.nearFar = {1.0f, 10.0f};
   const float s1 = (custom[0] + 1.0f) * 0.5f, s2 = (custom[1] + 1.0f) * 0.5f;
   p.position1 = Vec3{4.0f * l.x1, -(8.0f * l.y1), 2.5f};
   p.colour1 = Vec3{l.colour1.x * s1, l.colour1.y * s1, l.colour1.z * s1};
@@ -153,7 +155,7 @@ void modular_az_elejen(float x1, float y1, Vec4 colour1, float x2, float y2, Vec
   const auto camera = bindExactly<9>(fx::Values<9>(0, 7), kOpeningCameraSite);
   const OpeningPlan p = openingPlan(doubleBeat, ms, {x1, y1, colour1, x2, y2, colour2}, custom, modular, camera);
   const auto noAction = [] {};
-  const Mat4 cam = fx::camera_pp(p.camera, noAction, {1.0f, 10.0f});
+  const Mat4 cam = fx::camera_pp(p.camera, noAction, p.nearFar);
   fx::flatshading_ppp("flatshading", false, cam, p.position1, p.colour1, p.falloff, p.position2, p.colour2,
                       p.falloff);
   const mesh::VtxAr va = vaModular(rotmatrix4D(p.a, p.b, p.c), tube(p.knot), p.radius);
