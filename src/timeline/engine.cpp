@@ -16,6 +16,7 @@
 #include "base/cell.hpp"
 #include "base/clock.hpp"
 #include "base/failure.hpp"
+#include "base/whole_file.hpp"
 #include "timeline/transport.hpp"
 
 namespace timeline {
@@ -414,20 +415,10 @@ void restart_p() {
 }
 
 void load(const std::string& name) {
-  std::string text;
-  {
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) throw base::Failure(name + ": openFile: " + std::strerror(errno));
-    char buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed) throw base::Failure(name + ": hGetContents: " + std::strerror(err));
-  }
-  state().theclips.replace(ClipTable::fromText(std::move(text), name));
+  base::WholeFile file = base::readWholeFile(name);
+  if (file.openError) throw base::Failure(name + ": openFile: " + std::strerror(file.openError));
+  if (file.readError) throw base::Failure(name + ": hGetContents: " + std::strerror(file.readError));
+  state().theclips.replace(ClipTable::fromText(std::move(file.bytes), name));
   restart_p();
   std::cout << "loaded '" << name << "'" << std::endl;
 }

@@ -5,8 +5,9 @@
 //
 //   cd build/demo && ../modularis-capture --beats 64:456:8 --size 640x360 --out /tmp/x --sheet /tmp/x/sheet.png
 //
-// Status: 0 done, 1 a GL error, a non-finite vertex or a failure of the program,
-// 2 bad input (nothing rendered).
+// Status: 0 done, 1 a GL error, a non-finite vertex, a failure of the program or a
+// picture that cannot be written (each is written whole or not at all), 2 bad input
+// (nothing rendered).
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -26,6 +27,7 @@
 #include "base/clock.hpp"
 #include "base/datafiles.hpp"
 #include "base/failure.hpp"
+#include "base/whole_file.hpp"
 #include "gl/procs.hpp"
 #include "gl/view.hpp"
 #include "host/frame.hpp"
@@ -222,7 +224,8 @@ class Run {
       const capture::Rgb img = readFrame(o_.width, o_.height);
       if (o_.outDir) {
         const auto path = std::filesystem::path(*o_.outDir) / m.fileName();
-        if (!capture::writePng(path.string(), img)) throw Fault{"cannot write " + path.string()};
+        if (auto why = capture::writePng(path.string(), img); !why.empty())
+          throw Fault{"cannot write " + path.string() + ": " + why};
         line += "  -> " + path.string();
       }
       if (o_.sheet) sheet_.push_back({capture::shrink(img, std::min(kThumbW, o_.width)), label});
@@ -244,7 +247,8 @@ class Run {
 
   void writeSheet() {
     const capture::Rgb sheet = capture::contactSheet(sheet_);
-    if (!capture::writePng(*o_.sheet, sheet)) throw Fault{"cannot write " + *o_.sheet};
+    if (auto why = capture::writePng(*o_.sheet, sheet); !why.empty())
+      throw Fault{"cannot write " + *o_.sheet + ": " + why};
     std::cout << "sheet of " << sheet_.size() << " frames -> " << *o_.sheet << std::endl;
   }
 
@@ -315,8 +319,9 @@ int main(int argc, char** argv) {
   if (o.sheet) {
     auto parent = std::filesystem::path(*o.sheet).parent_path();
     if (parent.empty()) parent = ".";
-    if (std::filesystem::is_directory(*o.sheet) || !writableFolder(parent))
-      badInput("cannot write the sheet '" + *o.sheet + "'");
+    if (auto why = base::outputRefusal(*o.sheet); !why.empty())
+      badInput("cannot write the sheet '" + *o.sheet + "': " + why);
+    if (!writableFolder(parent)) badInput("cannot write the sheet '" + *o.sheet + "'");
   }
 
   // The program's start-up without sound: restart at the cut, the window with its GL
