@@ -63,24 +63,44 @@ mesh::VtxAr vaCsoNovekszikHekk(const mesh::VtxAr& va, float x) {
 
 namespace {
 // The per-frame form: one packed map per knot, kept and updated in place (the arrays are
-// the knot's own), so a frame allocates nothing once each knot has been shown.
+// the knot's own), so a frame allocates nothing once the knots have their maps.
+struct GrownSlot {
+  const mesh::ElemsPMap* source = nullptr;
+  std::shared_ptr<mesh::ElemsPMap> map;
+};
+std::array<GrownSlot, 8> grownSlots;
+
+// The slot of a knot's packed map (made the first time), or null when every slot is taken.
+GrownSlot* grownSlot(const mesh::ElemsPMap* source, const mesh::Elems_p& e) {
+  for (GrownSlot& s : grownSlots)
+    if (s.source == source) return &s;
+  for (GrownSlot& s : grownSlots)
+    if (!s.source) {
+      s.source = source;
+      s.map = std::make_shared<mesh::ElemsPMap>(mesh::ElemsPMap{{GL_QUAD_STRIP, e}});
+      return &s;
+    }
+  return nullptr;
+}
+
+// Makes the slots of the knots 1 to 4 that the growing knot shows, before its first frame
+// (a knot without exactly one packed range is left to fail when it is drawn).
+void prepareGrownSlots() {
+  static const bool prepared = [] {
+    for (int k = 1; k <= 4; ++k) {
+      const Modular& knot = tube(k);
+      if (knot.modular_elems_p && knot.modular_elems_p->size() == 1)
+        grownSlot(knot.modular_elems_p.get(), knot.modular_elems_p->begin()->second);
+    }
+    return true;
+  }();
+  (void)prepared;
+}
+
 mesh::VtxAr grownInPlace(const mesh::VtxAr& va, float x) {
-  struct Slot {
-    const mesh::ElemsPMap* source = nullptr;
-    std::shared_ptr<mesh::ElemsPMap> map;
-  };
-  static std::array<Slot, 8> slots;
   const mesh::Elems_p& e = theOneRange(va);
-  Slot* slot = nullptr;
-  for (Slot& s : slots)
-    if (s.source == va.elems_p.get()) slot = &s;
-  if (!slot) {
-    for (Slot& s : slots)
-      if (!s.source) slot = &s;
-    if (!slot) return vaCsoNovekszikHekk(va, x);
-    slot->source = va.elems_p.get();
-    slot->map = std::make_shared<mesh::ElemsPMap>(mesh::ElemsPMap{{GL_QUAD_STRIP, e}});
-  }
+  GrownSlot* slot = grownSlot(va.elems_p.get(), e);
+  if (!slot) return vaCsoNovekszikHekk(va, x);
   mesh::Elems_p& grown = slot->map->begin()->second;
   grown.first_p = e.first_p;
   grown.count_p = e.count_p;
@@ -111,6 +131,7 @@ void cso_novekszik(GLuint cubeMap) {
   const float ms = base::getMilisecs();
   const auto modular = bindExactly<8>(fx::Values<8>(1, 0), kGrowingControlsSite);
   const Modular& knot = tube(mod4(bar) + 1);
+  prepareGrownSlots();
   const fx::Values<8> cam1(0, 8), cam2(0, 16);
   const GrowingPlan plan = growingPlan(ms, bar, modular, cam1.v, cam2.v);
   const mesh::VtxAr va = vaModular(rotmatrix4D(plan.a, plan.b, plan.c), knot, plan.radius);

@@ -109,7 +109,7 @@ void zuzda2B(const Materials& m) {
                   object);
 }
 
-void holePass(const std::string& program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i) {
+void holePass(std::string_view program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i) {
   platform::setDefaultState();
   glClear(GL_DEPTH_BUFFER_BIT);
   view([f] { glScalef(f, f, f); });
@@ -138,7 +138,7 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
   mesh::vaRender(object);
 }
 
-void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object) {
+void kurd_ki_olajjal(int32_t n, std::string_view program, const ViewAction& view, const mesh::VtxAr& object) {
   const float x = to01(values<1>(0, 1)[0]);
   for (int32_t i = 0; i < n; ++i) holePass(program, view, object, bubbles::passFactor(n, i, x), i);
 }
