@@ -11,12 +11,11 @@
 // (default 2) and no frame's mean difference exceeds MEAN levels (default 0.1).
 #include <stb/stb_image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
+
+#include "compare.hpp"
 
 namespace {
 
@@ -32,63 +31,13 @@ struct Picture {
   Picture& operator=(const Picture&) = delete;
 };
 
-// The PNG file names of a folder, sorted.
-std::vector<std::string> pngs(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    if (e.is_regular_file() && e.path().extension() == ".png") names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-int compareFolders(const std::filesystem::path& a, const std::filesystem::path& b, long maxChannel, double maxMean) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(a, ec) || !std::filesystem::is_directory(b, ec)) {
-    std::printf("cannot compare %s and %s: not two folders\n", a.c_str(), b.c_str());
-    return 1;
-  }
-  const std::vector<std::string> namesA = pngs(a), namesB = pngs(b);
-  bool ok = true;
-  for (const auto& n : namesB) {
-    if (!std::binary_search(namesA.begin(), namesA.end(), n)) {
-      std::printf("%s: only in %s\n", n.c_str(), b.c_str());
-      ok = false;
-    }
-  }
-  long worst = 0;
-  double worstMean = 0.0;
-  std::string worstAt = "-", worstMeanAt = "-";
-  int compared = 0;
-  for (const auto& n : namesA) {
-    const Picture pa((a / n).string()), pb((b / n).string());
-    if (!pb.rgb && !std::filesystem::exists(b / n)) {
-      std::printf("%s: only in %s\n", n.c_str(), a.c_str());
-      ok = false;
-      continue;
-    }
-    if (!pa.rgb || !pb.rgb || pa.w != pb.w || pa.h != pb.h) {
-      std::printf("%s: cannot compare (%dx%d and %dx%d)\n", n.c_str(), pa.w, pa.h, pb.w, pb.h);
-      ok = false;
-      continue;
-    }
-    const long total = static_cast<long>(pa.w) * pa.h * 3;
-    long frameWorst = 0;
-    double sum = 0.0;
-    for (long i = 0; i < total; ++i) {
-      const long d = std::labs(static_cast<long>(pa.rgb[i]) - pb.rgb[i]);
-      frameWorst = std::max(frameWorst, d);
-      sum += static_cast<double>(d);
-    }
-    const double mean = total > 0 ? sum / static_cast<double>(total) : 0.0;
-    if (frameWorst > worst) worst = frameWorst, worstAt = n;
-    if (mean > worstMean) worstMean = mean, worstMeanAt = n;
-    ++compared;
-  }
-  std::printf("%d frames compared\n", compared);
-  std::printf("largest channel difference: %ld levels (%s)\n", worst, worstAt.c_str());
-  std::printf("largest frame mean difference: %.4f levels (%s)\n", worstMean, worstMeanAt.c_str());
-  return ok && worst <= maxChannel && worstMean <= maxMean ? 0 : 1;
+int compareFolders(const char* a, const char* b, long maxChannel, double maxMean) {
+  const capture::FolderDifference d = capture::compareFolders(a, b);
+  for (const auto& p : d.problems) std::printf("%s\n", p.c_str());
+  std::printf("%d frames compared\n", d.frames);
+  std::printf("largest channel difference: %ld levels (%s)\n", d.maxChannel, d.maxChannelAt.c_str());
+  std::printf("largest frame mean difference: %.4f levels (%s)\n", d.maxMean, d.maxMeanAt.c_str());
+  return d.problems.empty() && d.maxChannel <= maxChannel && d.maxMean <= maxMean ? 0 : 1;
 }
 
 int comparePictures(const char* pathA, const char* pathB) {
