@@ -136,7 +136,7 @@ TEST(CapturePictures, FolderComparison) {
   spot.px[5] = 103;                             // one channel 3 levels off: mean 3/24
   for (auto& v : shade.px) v = 102;             // every channel 2 levels off: mean 2
   const auto put = [&](const char* dir, const char* name, const capture::Rgb& img) {
-    ASSERT_TRUE(capture::writePng((root / dir / name).string(), img));
+    ASSERT_EQ(capture::writePng((root / dir / name).string(), img), "");
   };
   put("a", "beat-001.png", grey), put("b", "beat-001.png", grey);
   put("a", "beat-002.png", grey), put("b", "beat-002.png", spot);
