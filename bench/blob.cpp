@@ -8,13 +8,13 @@
 static void BM_vaMobius(benchmark::State& state) {
   blob::vaMobius(10.0f, 0.0f);  // builds the strip and the buffers once
   float phase = 0.0f;
-  const long before = bench::allocations();
+  const long before = alloc_counter::allocations();
   for (auto _ : state) {
     mesh::VtxAr va = blob::vaMobius(10.0f, phase);
     benchmark::DoNotOptimize(va.bytes());
     phase += 0.01f;
   }
-  const long allocations = bench::allocations() - before;
+  const long allocations = alloc_counter::allocations() - before;
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   if (allocations != 0) state.SkipWithError("vaMobius allocated on the heap");

@@ -44,7 +44,7 @@ void BM_BubbleFrameValues(benchmark::State& state) {
   int frame = 0;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = bench::allocations();
+    const long before = alloc_counter::allocations();
     const auto list = sceneBubbles(frame);
     const float D = bubbles::eyeDistance(0.01f * static_cast<float>(frame % 50));
     const Vec4 colour4 = bubbles::bubbleColour(Vec3{0.3f, 0.6f, 0.9f});
@@ -65,7 +65,7 @@ void BM_BubbleFrameValues(benchmark::State& state) {
       auto l = bubbles::parallaxLayer(f, i, 0.8f);
       benchmark::DoNotOptimize(l);
     }
-    allocs += bench::allocations() - before;
+    allocs += alloc_counter::allocations() - before;
     ++frame;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
@@ -96,14 +96,14 @@ void BM_BubbleFrameGL(benchmark::State& state) {
   int frame = 0;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = bench::allocations();
+    const long before = alloc_counter::allocations();
     const auto list = sceneBubbles(frame);
     const std::pair<int64_t, int64_t> metal{frame % 12, (frame * 7) % 12};
     const Vec3 light{1.0f, 2.0f, 3.0f}, colour{0.3f, 0.6f, 0.9f};
     bubbles::buborekok(cube, metal, light, colour, std::span<const Bubble>(list));
     bubbles::buborekok_fasz(cube, metal, light, colour, std::span<const Bubble>(list));
     glDisable(GL_SCISSOR_TEST);
-    allocs += bench::allocations() - before;
+    allocs += alloc_counter::allocations() - before;
     if (frame % 64 == 63) glFinish();  // keep the driver's queue short
     ++frame;
   }

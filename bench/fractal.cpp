@@ -20,9 +20,9 @@ void BM_FractalFrame(benchmark::State& state) {
     params[0] += 0.001f;
     params[2] -= 0.0007f;
     t += 1.0f / 60.0f;
-    const long before = bench::allocations();
+    const long before = alloc_counter::allocations();
     const mesh::VtxAr va = fractal::kockafraktal1(true, t, 3, params);
-    allocs += bench::allocations() - before;
+    allocs += alloc_counter::allocations() - before;
     benchmark::DoNotOptimize(va.bytes());
     benchmark::ClobberMemory();
   }

@@ -66,7 +66,7 @@ void BM_OverlayChainCompute(benchmark::State& state) {
   for (auto _ : state) {
     const float t = frameTime(frame++);
     const int32_t T = static_cast<int32_t>(t);
-    if (frame == 100) before = bench::allocations();
+    if (frame == 100) before = alloc_counter::allocations();
     benchmark::DoNotOptimize(fx::spriteLayer(half5, 123, T, 16.0f / 9.0f));
     benchmark::DoNotOptimize(fx::spriteLayer(half5, 275, T, 16.0f / 9.0f));
     fx::updateStripes(stripes, true, half4, t);
@@ -75,7 +75,7 @@ void BM_OverlayChainCompute(benchmark::State& state) {
     benchmark::DoNotOptimize(fx::noiseFlash(zero2, t));
     benchmark::DoNotOptimize(fx::whiteFlashIntensity(half2, t));
   }
-  if (frame > 100) allocs = bench::allocations() - before;
+  if (frame > 100) allocs = alloc_counter::allocations() - before;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
   state.counters["stripes"] = static_cast<double>(stripes.size());
 }
@@ -91,7 +91,7 @@ void BM_OverlayChainGL(benchmark::State& state) {
   long frame = 0, before = 0;
   for (auto _ : state) {
     base::setMilisecs(frameTime(frame++));
-    if (frame == 100) before = bench::allocations();
+    if (frame == 100) before = alloc_counter::allocations();
     fx::sokpacak();
     fx::csikok();
     fx::noiznemvillanas();
@@ -99,7 +99,7 @@ void BM_OverlayChainGL(benchmark::State& state) {
     fx::villan_p(fx::blendWhiten, 0.1f);
   }
   glFinish();
-  const long allocs = frame > 100 ? bench::allocations() - before : 0;
+  const long allocs = frame > 100 ? alloc_counter::allocations() - before : 0;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
 }
 BENCHMARK(BM_OverlayChainGL);
@@ -135,13 +135,13 @@ void BM_LightDrivers(benchmark::State& state) {
   const Mat4 cam = m4_rotate(0.3f, vecy);
   long frame = 0, before = 0;
   for (auto _ : state) {
-    if (++frame == 100) before = bench::allocations();
+    if (++frame == 100) before = alloc_counter::allocations();
     fx::flatshading_sh("flatshading", false, cam, {-1, 1, 1}, {0, 0, 1}, {1, 1, 1}, 1.0f);
     fx::flatshading_ppp("flatshading", false, cam, {1, 0, 0}, {1, 1, 1}, 0.5f, {0, 1, 0}, {1, 1, 1}, 0.5f);
     fx::refmap_p("refmap", false, cam, {0, 0, 4}, 0);
   }
   glFinish();
-  const long allocs = frame > 100 ? bench::allocations() - before : 0;
+  const long allocs = frame > 100 ? alloc_counter::allocations() - before : 0;
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frame > 100 ? frame - 100 : 1));
 }
 BENCHMARK(BM_LightDrivers);

@@ -29,9 +29,9 @@ void BM_LargestKnotUpdate(benchmark::State& state) {
   float a = 0.0f;
   for (auto _ : state) {
     a += 0.01f;
-    const long before = bench::allocations();
+    const long before = alloc_counter::allocations();
     const mesh::VtxAr va = knots::vaModular(knots::rotmatrix4D(a, 0.5f * a, -0.3f * a), k, 0.05f);
-    allocs += bench::allocations() - before;
+    allocs += alloc_counter::allocations() - before;
     benchmark::DoNotOptimize(va.arptr.get());
     benchmark::ClobberMemory();
   }

@@ -36,10 +36,10 @@ void BM_CopyTransformIntoSlots(benchmark::State& state) {
   Scene s;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = bench::allocations();
+    const long before = alloc_counter::allocations();
     for (int i = 0; i < kElements; ++i)
       mesh::vaCopyAct4Into(s.matrices[i], s.element, s.slots.get() + i * s.elementBytes);
-    allocs += bench::allocations() - before;
+    allocs += alloc_counter::allocations() - before;
     benchmark::DoNotOptimize(s.slots.get());
     benchmark::ClobberMemory();
   }
@@ -53,12 +53,12 @@ void BM_CopyAndThenTransformPerElement(benchmark::State& state) {
   Scene s;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = bench::allocations();
+    const long before = alloc_counter::allocations();
     for (int i = 0; i < kElements; ++i) {
       const mesh::VtxAr c = mesh::vaCopyAnd(s.element, [&](const mesh::VtxAr& a) { return mesh::vaAct4(s.matrices[i], a); });
       std::memcpy(s.slots.get() + i * s.elementBytes, c.bytes(), s.elementBytes);
     }
-    allocs += bench::allocations() - before;
+    allocs += alloc_counter::allocations() - before;
     benchmark::DoNotOptimize(s.slots.get());
     benchmark::ClobberMemory();
   }

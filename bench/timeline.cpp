@@ -1,12 +1,15 @@
-// One timeline step (advance and every group's values) with 200 living clips.
+// One timeline step (advance and every group's values) with 200 living clips. Reports the
+// heap allocations per step (goal: none).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "timeline/transport.hpp"
+#include "alloc_counter.hpp"
 #include "timeline/engine.hpp"
+#include "timeline/transport.hpp"
 
 namespace {
 
@@ -54,12 +57,23 @@ void BM_TimelineStep200(benchmark::State& state) {
   if (timeline::livingClips().size() != 200) state.SkipWithError("expected 200 living clips");
   int32_t n = 0;
   float sink = 0.0f;
+  std::array<float, timeline::kSlots> values{};
+  // The first steps after a restart size the step's reused storage.
+  for (int i = 0; i < 4; ++i) timeline::advance(n += 16);
+  const long before = alloc_counter::allocations();
   for (auto _ : state) {
     n += 16;
     timeline::advance(n);
-    for (int32_t g = 0; g < timeline::nfx; ++g) sink += timeline::getValues(g, 0, 64)[7];
+    for (int32_t g = 0; g < timeline::nfx; ++g) {
+      timeline::getValuesInto(g, 0, values);
+      sink += values[7];
+    }
   }
+  const long allocations = alloc_counter::allocations() - before;
   benchmark::DoNotOptimize(sink);
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  if (allocations != 0) state.SkipWithError("the timeline step allocated on the heap");
   timeline::setMusicTransport(nullptr);
 }
 BENCHMARK(BM_TimelineStep200)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,12 @@ uniform float oneoverradius;
 uniform vec3 center;
 varying vec3 pos;
 
+// x^40 by squaring: a handful of products where pow takes a logarithm and an exponential.
+float pow40(float x) {
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+  return x16 * x16 * x8;
+}
+
 // A soap bubble: the sphere seen along the eye ray, reflecting the cube map mostly at its
 // rim (Fresnel), with a diffuse tint and a highlight from the light. Fragments outside
 // the sphere are discarded. The blend (SRC_COLOR, ONE_MINUS_SRC_COLOR) keeps dark parts clear.
@@ -24,11 +30,12 @@ void main() {
   vec3 env = textureCube(refmap, r).rgb;
   vec3 l = lights - hit;
   float d2 = max(dot(l, l), 1e-8);
-  vec3 ld = l * inversesqrt(d2);
+  float k = inversesqrt(d2);  // dot(x, l) * k is the cosine to the light
   float att = falloff / (falloff + d2);
-  float diffuse = max(dot(n, ld), 0.0);
-  float specular = pow(max(dot(r, ld), 0.0), 40.0);
-  float fresnel = pow(1.0 - max(dot(n, -dir), 0.0), 2.0);
+  float diffuse = max(dot(n, l) * k, 0.0);
+  float specular = pow40(max(dot(r, l) * k, 0.0));
+  float rim = 1.0 - max(dot(n, -dir), 0.0);
+  float fresnel = rim * rim;
   vec3 c = env * (0.15 + 1.1 * fresnel) * (0.4 + colors.a) + colors.rgb * (0.35 + 0.6 * diffuse * att) * fresnel + vec3(2.0 * specular * att);
   gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

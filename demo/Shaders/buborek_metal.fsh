@@ -9,6 +9,12 @@ uniform float oneoverradius;
 uniform vec3 center;
 varying vec3 pos;
 
+// x^80 by squaring: a handful of products where pow takes a logarithm and an exponential.
+float pow80(float x) {
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+  return x32 * x32 * x16;
+}
+
 // A metal ball: the cube map reflected over the whole sphere, tinted by the colour,
 // lit by the light, with a sharp highlight; fragments outside the sphere are discarded.
 void main() {
@@ -23,10 +29,10 @@ void main() {
   vec3 env = textureCube(refmap, r).rgb;
   vec3 l = lights - hit;
   float d2 = max(dot(l, l), 1e-8);
-  vec3 ld = l * inversesqrt(d2);
+  float k = inversesqrt(d2);  // dot(x, l) * k is the cosine to the light
   float att = falloff / (falloff + d2);
-  float diffuse = max(dot(n, ld), 0.0);
-  float specular = pow(max(dot(r, ld), 0.0), 80.0);
+  float diffuse = max(dot(n, l) * k, 0.0);
+  float specular = pow80(max(dot(r, l) * k, 0.0));
   vec3 tint = mix(colors.rgb, vec3(1.0), 0.35);
   vec3 c = env * tint * (0.7 + colors.a * (0.5 + 0.8 * diffuse * att)) + vec3(2.0 * specular * att);
   gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);

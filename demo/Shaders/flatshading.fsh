@@ -13,8 +13,8 @@ void main() {
   for (int i = 0; i < 3; ++i) {
     vec3 l = lights[i] - pos;
     float d2 = max(dot(l, l), 1e-8);
-    float diffuse = max(dot(n, l * inversesqrt(d2)), 0.0);
-    c += colors[i] * diffuse / (1.0 + falloff[i] * d2 * 0.02);
+    float diffuse = max(dot(n, l) * inversesqrt(d2), 0.0);
+    c += colors[i] * (diffuse / (1.0 + falloff[i] * d2 * 0.02));
   }
   gl_FragColor = vec4(c, 1.0);
 }

@@ -8,6 +8,12 @@ uniform vec3 eyevec;
 varying vec3 pos;
 varying vec3 nrm;
 
+// x^24 by squaring: a handful of products where pow takes a logarithm and an exponential.
+float pow24(float x) {
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+  return x8 * x8 * x8;
+}
+
 void main() {
   vec3 n = normalize(nrm);
   vec3 v = normalize(pos - eyevec);
@@ -16,10 +22,10 @@ void main() {
   for (int i = 0; i < 2; ++i) {
     vec3 l = lights[i] - pos;
     float d2 = max(dot(l, l), 1e-8);
-    vec3 ld = l * inversesqrt(d2);
-    float diffuse = max(dot(n, ld), 0.0);
-    float specular = pow(max(dot(r, ld), 0.0), 24.0);
-    c += colors[i] * (0.5 * diffuse + specular) / (1.0 + falloff[i] * d2 * 0.02);
+    float k = inversesqrt(d2);  // dot(x, l) * k is the cosine to the light
+    float diffuse = max(dot(n, l) * k, 0.0);
+    float specular = pow24(max(dot(r, l) * k, 0.0));
+    c += colors[i] * ((0.5 * diffuse + specular) / (1.0 + falloff[i] * d2 * 0.02));
   }
   gl_FragColor = vec4(c, 1.0);
 }

@@ -30,7 +30,7 @@ BubbleQuad bubbleQuad(float D, Vec3 center, float r) {
   const auto [lox, hix] = quadEdges(center.x, r, Dz);
   const auto [loy, hiy] = quadEdges(center.y, r, Dz);
   const float z = center.z;
-  // The sign of the corner walk; NaN keeps the first order.
+  // Centre x and y of opposite signs: the corners run the other way round (NaN keeps the usual order).
   if ((hix - lox) * (hiy - loy) < 0.0f)
     return {{Vec3{lox, loy, z}, Vec3{lox, hiy, z}, Vec3{hix, hiy, z}, Vec3{hix, loy, z}}};
   return {{Vec3{lox, loy, z}, Vec3{hix, loy, z}, Vec3{hix, hiy, z}, Vec3{lox, hiy, z}}};

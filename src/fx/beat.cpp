@@ -38,11 +38,27 @@ int64_t floorToInt64(float v) {
   return static_cast<int64_t>(f);
 }
 
+std::optional<double> floorWhole(float v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  // Adding zero turns a floor of -0 into 0.
+  return std::floor(static_cast<double>(v)) + 0.0;
+}
+
+std::optional<int32_t> floorWholeMod(float v, int32_t m) {
+  const std::optional<double> n = floorWhole(v);
+  if (!n || m <= 0) return std::nullopt;
+  // The remainder of two whole doubles is exact.
+  double r = std::fmod(*n, static_cast<double>(m));
+  if (r < 0.0) r += m;
+  return static_cast<int32_t>(r);
+}
+
 int32_t beatOfDoubleBeat(int32_t d) { return static_cast<int32_t>(floorDiv(d, 2)); }
 
 float getBeatF(float x) { return beatPosition(base::getMilisecs(), x); }
 int32_t getBeat_p(float x) { return floorToInt32(getBeatF(x)); }
 int64_t getBeat_pWide(float x) { return floorToInt64(getBeatF(x)); }
+std::optional<double> getBeat_pWhole(float x) { return floorWhole(getBeatF(x)); }
 float getModuloBeat_p(float x) { return ffrac(getBeatF(x)); }
 float getModuloBeat() { return getModuloBeat_p(1.0f); }
 int32_t getDoubleBeat() { return timeline::getDoubleBeatCount(); }

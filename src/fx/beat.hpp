@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace fx {
 
@@ -32,6 +33,14 @@ double ffrac(double x);
 int32_t floorToInt32(float v);
 int64_t floorToInt64(float v);
 
+// floor(v) exactly, for every finite v, as a whole number held in a double. The floor of
+// a float is itself a float, so nothing is rounded; floats reach about 3.4e38, beyond every
+// built-in integer type. Not-a-number and the infinities have no floor: nothing.
+std::optional<double> floorWhole(float v);
+// floor(v) mod m in 0 .. m - 1 (m > 0), exact for every finite v; nothing for not-a-number,
+// the infinities or m <= 0.
+std::optional<int32_t> floorWholeMod(float v, int32_t m);
+
 // Floored division and modulo (the quotient rounded towards minus infinity); b != 0.
 constexpr int64_t floorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
@@ -47,6 +56,7 @@ int32_t beatOfDoubleBeat(int32_t doubleBeat);
 float getBeatF(float x);        // beatPosition(getMilisecs(), x)
 int32_t getBeat_p(float x);     // floor of getBeatF x, 32-bit
 int64_t getBeat_pWide(float x);  // floor of getBeatF x, 64-bit
+std::optional<double> getBeat_pWhole(float x);  // floor of getBeatF x, exact (floorWhole)
 float getModuloBeat_p(float x);  // ffrac of getBeatF x
 float getModuloBeat();           // ffrac of the beat position at factor 1
 int32_t getDoubleBeat();         // the half-beat counter

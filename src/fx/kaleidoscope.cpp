@@ -46,11 +46,8 @@ void applyPane(const Pane& p) {
   glScalef(p.mirror.x, p.mirror.y, p.mirror.z);
 }
 
-bool kaleidoscopeBeat(float t, float x) {
-  // The floor of the beat position, exact for every finite float; NaN or an infinity counts as odd.
-  const double b = std::floor(static_cast<double>(beatPosition(t, x)));
-  if (!std::isfinite(b)) return false;
-  return std::fmod(b, 2.0) == 0.0;
-}
+bool evenBeat(std::optional<double> beat) { return beat && std::fmod(*beat, 2.0) == 0.0; }
+
+bool kaleidoscopeBeat(float t, float x) { return evenBeat(floorWhole(beatPosition(t, x))); }
 
 }  // namespace fx

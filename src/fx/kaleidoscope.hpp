@@ -14,10 +14,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
-#include "base/clock.hpp"
 #include "fx/beat.hpp"
 #include "fx/scene.hpp"
 #include "gl/view.hpp"
@@ -92,15 +92,18 @@ void caleidoscope2vert(Scene&& scene) {
   drawPanes(panes2vert(w, h), scene);
 }
 
-// Whether the kaleidoscope is on at music time t: floor of the beat position at factor x
-// is even.
+// Whether a whole beat number is even; none (a beat position that is not finite) counts
+// as odd.
+bool evenBeat(std::optional<double> beat);
+// Whether the kaleidoscope is on at music time t: the exact floor of the beat position at
+// factor x is even.
 bool kaleidoscopeBeat(float t, float x);
 
 // With the flag set and an even beat at x times the tempo, caleidoscope4 of scene(true, ...);
 // otherwise scene(false, empty pre-action, (1, 1, 1)) once.
 template <class Scene>
 void zuzdafenykaleidoszkop(float x, bool flag, Scene&& scene) {
-  if (flag && kaleidoscopeBeat(base::getMilisecs(), x)) {
+  if (flag && evenBeat(getBeat_pWhole(x))) {
     caleidoscope4([&](PreAction pre, Vec3 mirror) { scene(true, pre, mirror); });
   } else {
     scene(false, PreAction{}, noMirror);

@@ -152,7 +152,7 @@ void drawLightMarkers(const LightMarkers& m) {
   glEnd();
 }
 
-void uploadFlatLights(const std::string& program, const FlatLights& l) {
+void uploadFlatLights(std::string_view program, const FlatLights& l) {
   gl::setShader(program);
   gl::unifrmv(gl::getUniformLoc(program, "lights[]").get(), 3, l.lights.data());
   gl::unifrmv(gl::getUniformLoc(program, "colors[]").get(), 3, l.colors.data());
@@ -160,7 +160,7 @@ void uploadFlatLights(const std::string& program, const FlatLights& l) {
   gl::unifrm(gl::getUniformLoc(program, "ambient").get(), l.ambient);
 }
 
-void uploadRefmapLights(const std::string& program, const RefmapLights& l) {
+void uploadRefmapLights(std::string_view program, const RefmapLights& l) {
   gl::setShader(program);
   gl::unifrmv(gl::getUniformLoc(program, "lights[]").get(), 2, l.lights.data());
   gl::unifrmv(gl::getUniformLoc(program, "colors[]").get(), 2, l.colors.data());
@@ -179,7 +179,7 @@ struct FlatReads {
 };
 }  // namespace
 
-void flatshading_sh(const std::string& shaderName, bool showLights, const Mat4& camera, Vec3 mirror, Vec3 p3,
+void flatshading_sh(std::string_view shaderName, bool showLights, const Mat4& camera, Vec3 mirror, Vec3 p3,
                     Vec3 c3, float f3) {
   const FlatReads r;
   LightMarkers m;
@@ -200,7 +200,7 @@ void flatshading_caleid(bool showLights, const Mat4& camera, Vec3 mirror) {
   flatshading_sh("flatshading", showLights, camera, mirror, Vec3{}, Vec3{}, 0.0f);
 }
 
-void flatshading_ppp(const std::string& name, bool showLights, const Mat4& camera, Vec3 p2, Vec3 c2, float f2,
+void flatshading_ppp(std::string_view name, bool showLights, const Mat4& camera, Vec3 p2, Vec3 c2, float f2,
                      Vec3 p3, Vec3 c3, float f3) {
   const FlatReads r;
   LightMarkers m;
@@ -213,7 +213,7 @@ void flatshading_pp(bool showLights, const Mat4& camera, Vec3 p2, Vec3 c2, float
   flatshading_ppp("flatshading", showLights, camera, p2, c2, f2, p3, c3, f3);
 }
 
-void refmap_p(const std::string& name, bool showLights, const Mat4& camera, Vec3 eye, int32_t unit) {
+void refmap_p(std::string_view name, bool showLights, const Mat4& camera, Vec3 eye, int32_t unit) {
   const Values<8> geometry(0, 40);
   const Values<8> colours(0, 48);
   LightMarkers m;

@@ -13,6 +13,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "math/vec.hpp"
 
@@ -70,25 +71,25 @@ RefmapLights refmapLights(std::span<const float> geometry, std::span<const float
 // ---- GL: markers with program 0, then the program and its uniforms (each location
 // looked up right before its upload). The program stays current.
 void drawLightMarkers(const LightMarkers& m);
-void uploadFlatLights(const std::string& program, const FlatLights& l);
-void uploadRefmapLights(const std::string& program, const RefmapLights& l);
+void uploadFlatLights(std::string_view program, const FlatLights& l);
+void uploadRefmapLights(std::string_view program, const RefmapLights& l);
 
 // ---- the drivers
 
-void flatshading_sh(const std::string& shaderName, bool showLights, const Mat4& camera, Vec3 mirror,
+void flatshading_sh(std::string_view shaderName, bool showLights, const Mat4& camera, Vec3 mirror,
                     Vec3 light3Position, Vec3 light3Colour, float light3Falloff);
 void flatshading_p(bool showLights, const Mat4& camera, Vec3 mirror, Vec3 light3Position, Vec3 light3Colour,
                    float light3Falloff);
 void flatshading(bool showLights, const Mat4& camera);
 void flatshading_caleid(bool showLights, const Mat4& camera, Vec3 mirror);
 
-void flatshading_ppp(const std::string& name, bool showLights, const Mat4& camera, Vec3 light2Position,
+void flatshading_ppp(std::string_view name, bool showLights, const Mat4& camera, Vec3 light2Position,
                      Vec3 light2Colour, float light2Falloff, Vec3 light3Position, Vec3 light3Colour,
                      float light3Falloff);
 void flatshading_pp(bool showLights, const Mat4& camera, Vec3 light2Position, Vec3 light2Colour,
                     float light2Falloff, Vec3 light3Position, Vec3 light3Colour, float light3Falloff);
 
-void refmap_p(const std::string& name, bool showLights, const Mat4& camera, Vec3 eye, int32_t reflectionUnit);
+void refmap_p(std::string_view name, bool showLights, const Mat4& camera, Vec3 eye, int32_t reflectionUnit);
 void refmap(bool showLights, const Mat4& camera, Vec3 eye, int32_t reflectionUnit);
 
 }  // namespace fx

@@ -177,14 +177,14 @@ void attachExactly(GLuint program, const std::vector<GLuint>& wanted) {
     if (!want.count(s)) GLPROC(PFNGLDETACHSHADERPROC, glDetachShader)(program, s);
 }
 
-void writeNotFound(const std::string& name) {
+void writeNotFound(std::string_view name) {
   std::cout << "shader program \"" << name << "\" not found!\n";
   std::cout.flush();
 }
 
 // The entry of `name` in the table snapshot `table` (which keeps it alive), or null after
 // the not-found line. Nothing is copied, so the per-frame lookups need no heap memory.
-const ProgramEntry* lookupProgramEntry(const std::string& name, std::shared_ptr<const ProgramTable>& table) {
+const ProgramEntry* lookupProgramEntry(std::string_view name, std::shared_ptr<const ProgramTable>& table) {
   table = programCell().read();
   auto it = table->find(name);
   if (it == table->end()) {
@@ -195,7 +195,7 @@ const ProgramEntry* lookupProgramEntry(const std::string& name, std::shared_ptr<
 }
 
 // The entry, or the fromMaybe failure after the not-found line.
-const ProgramEntry& requireProgramEntry(const std::string& name, std::shared_ptr<const ProgramTable>& table) {
+const ProgramEntry& requireProgramEntry(std::string_view name, std::shared_ptr<const ProgramTable>& table) {
   const ProgramEntry* entry = lookupProgramEntry(name, table);
   if (!entry) base::throw_fromMaybe();
   return *entry;
@@ -299,20 +299,20 @@ std::shared_ptr<const ProgramTable> linkedPrograms() { return programCell().read
 
 // ---- selection and access ---------------------------------------------------------
 
-void setShader(const std::string& name) {
+void setShader(std::string_view name) {
   std::shared_ptr<const ProgramTable> table;
   const ProgramEntry* entry = lookupProgramEntry(name, table);
   GLPROC(PFNGLUSEPROGRAMPROC, glUseProgram)(entry ? entry->program : 0);
 }
 
-std::optional<GLuint> getProgram(const std::string& name) {
+std::optional<GLuint> getProgram(std::string_view name) {
   std::shared_ptr<const ProgramTable> table;
   const ProgramEntry* entry = lookupProgramEntry(name, table);
   if (!entry) return std::nullopt;
   return entry->program;
 }
 
-GLuint getProgram1(const std::string& name) { return base::fromMaybe(getProgram(name)); }
+GLuint getProgram1(std::string_view name) { return base::fromMaybe(getProgram(name)); }
 
 GLint UniformLoc::get() const {
   if (!loc_) base::errorCall("uniform variable '" + key_ + "' in program '" + program_ + "' not found!");
@@ -324,20 +324,20 @@ GLuint AttribLoc::get() const {
   return *loc_;
 }
 
-UniformLoc getUniformLoc(const std::string& program, const std::string& key) {
+UniformLoc getUniformLoc(std::string_view program, std::string_view key) {
   std::shared_ptr<const ProgramTable> table;
   const ProgramEntry& entry = requireProgramEntry(program, table);
   auto it = entry.uniforms.find(key);
-  if (it == entry.uniforms.end()) return UniformLoc(std::nullopt, program, key);
-  return UniformLoc(it->second.location, program, key);
+  if (it == entry.uniforms.end()) return UniformLoc(program, key);
+  return UniformLoc(it->second.location);
 }
 
-AttribLoc getAttribLoc(const std::string& program, const std::string& key) {
+AttribLoc getAttribLoc(std::string_view program, std::string_view key) {
   std::shared_ptr<const ProgramTable> table;
   const ProgramEntry& entry = requireProgramEntry(program, table);
   auto it = entry.attributes.find(key);
-  if (it == entry.attributes.end()) return AttribLoc(std::nullopt, program, key);
-  return AttribLoc(static_cast<GLuint>(it->second.location), program, key);
+  if (it == entry.attributes.end()) return AttribLoc(program, key);
+  return AttribLoc(static_cast<GLuint>(it->second.location));
 }
 
 void vertexAttrib1f(GLuint i, float x) { GLPROC(PFNGLVERTEXATTRIB1FPROC, glVertexAttrib1f)(i, x); }
@@ -349,20 +349,20 @@ void vertexAttrib4f(GLuint i, float x, float y, float z, float w) {
   GLPROC(PFNGLVERTEXATTRIB4FPROC, glVertexAttrib4f)(i, x, y, z, w);
 }
 
-void setAttribute1(const std::string& p, const std::string& k, float x) { vertexAttrib1f(getAttribLoc(p, k).get(), x); }
-void setAttribute2(const std::string& p, const std::string& k, float x, float y) {
+void setAttribute1(std::string_view p, std::string_view k, float x) { vertexAttrib1f(getAttribLoc(p, k).get(), x); }
+void setAttribute2(std::string_view p, std::string_view k, float x, float y) {
   vertexAttrib2f(getAttribLoc(p, k).get(), x, y);
 }
-void setAttribute3(const std::string& p, const std::string& k, float x, float y, float z) {
+void setAttribute3(std::string_view p, std::string_view k, float x, float y, float z) {
   vertexAttrib3f(getAttribLoc(p, k).get(), x, y, z);
 }
-void setAttribute4(const std::string& p, const std::string& k, float x, float y, float z, float w) {
+void setAttribute4(std::string_view p, std::string_view k, float x, float y, float z, float w) {
   vertexAttrib4f(getAttribLoc(p, k).get(), x, y, z, w);
 }
-void attrib1(const std::string& p, const std::string& k, float v) { setAttribute1(p, k, v); }
-void attrib2(const std::string& p, const std::string& k, Vec2 v) { setAttribute2(p, k, v.x, v.y); }
-void attrib3(const std::string& p, const std::string& k, Vec3 v) { setAttribute3(p, k, v.x, v.y, v.z); }
-void attrib4(const std::string& p, const std::string& k, Vec4 v) { setAttribute4(p, k, v.x, v.y, v.z, v.w); }
+void attrib1(std::string_view p, std::string_view k, float v) { setAttribute1(p, k, v); }
+void attrib2(std::string_view p, std::string_view k, Vec2 v) { setAttribute2(p, k, v.x, v.y); }
+void attrib3(std::string_view p, std::string_view k, Vec3 v) { setAttribute3(p, k, v.x, v.y, v.z); }
+void attrib4(std::string_view p, std::string_view k, Vec4 v) { setAttribute4(p, k, v.x, v.y, v.z, v.w); }
 
 ProgramDefs programDefsOf(const std::vector<std::string>& programNames) {
   ProgramDefs defs;

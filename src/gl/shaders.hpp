@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,14 +51,16 @@ struct LocEntry {
   GLenum type = 0;
   GLint location = -1;
 };
-using LocationTable = std::map<std::string, LocEntry>;
+// The tables compare names transparently: a lookup by std::string_view or C string makes
+// no std::string (no heap memory for a name longer than the small-string buffer).
+using LocationTable = std::map<std::string, LocEntry, std::less<>>;
 
 struct ProgramEntry {
   GLuint program = 0;
   LocationTable attributes;
   LocationTable uniforms;
 };
-using ProgramTable = std::map<std::string, ProgramEntry>;
+using ProgramTable = std::map<std::string, ProgramEntry, std::less<>>;
 
 // Program name -> (vertex shader names, fragment shader names).
 using ProgramDefs = std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>>;
@@ -79,21 +82,24 @@ std::shared_ptr<const ProgramTable> linkedPrograms();
 
 // ---- selection and access ---------------------------------------------------------
 
+// Names are passed as views: the lookups copy nothing.
+
 // Makes the program current; a name not in the table writes
 // `shader program "<name>" not found!` on standard output and makes program 0 current.
-void setShader(const std::string& name);
+void setShader(std::string_view name);
 
 // The program object, or nothing (after writing the not-found line).
-std::optional<GLuint> getProgram(const std::string& name);
+std::optional<GLuint> getProgram(std::string_view name);
 // The program object; a missing one writes the not-found line and fails with fromMaybe.
-GLuint getProgram1(const std::string& name);
+GLuint getProgram1(std::string_view name);
 
 // A uniform location found by key. A key the program lacks is reported only when the
-// location is used: "uniform variable '<key>' in program '<program>' not found!".
+// location is used: "uniform variable '<key>' in program '<program>' not found!". Only a
+// missing key keeps copies of the names for that message.
 class UniformLoc {
  public:
-  UniformLoc(std::optional<GLint> loc, std::string program, std::string key)
-      : loc_(loc), program_(std::move(program)), key_(std::move(key)) {}
+  explicit UniformLoc(GLint loc) : loc_(loc) {}
+  UniformLoc(std::string_view program, std::string_view key) : program_(program), key_(key) {}
   GLint get() const;
   operator GLint() const { return get(); }  // NOLINT: used where GL takes a location
 
@@ -106,8 +112,8 @@ class UniformLoc {
 // "vertex attribute '<key>' in program '<program>' not found!".
 class AttribLoc {
  public:
-  AttribLoc(std::optional<GLuint> loc, std::string program, std::string key)
-      : loc_(loc), program_(std::move(program)), key_(std::move(key)) {}
+  explicit AttribLoc(GLuint loc) : loc_(loc) {}
+  AttribLoc(std::string_view program, std::string_view key) : program_(program), key_(key) {}
   GLuint get() const;
   operator GLuint() const { return get(); }  // NOLINT
 
@@ -117,16 +123,16 @@ class AttribLoc {
 };
 
 // A program not in the table writes the not-found line and fails with fromMaybe at once.
-UniformLoc getUniformLoc(const std::string& program, const std::string& key);
-AttribLoc getAttribLoc(const std::string& program, const std::string& key);
+UniformLoc getUniformLoc(std::string_view program, std::string_view key);
+AttribLoc getAttribLoc(std::string_view program, std::string_view key);
 
 template <class T>
-void setUniform(const std::string& program, const std::string& key, const T& v) {
+void setUniform(std::string_view program, std::string_view key, const T& v) {
   const UniformLoc loc = getUniformLoc(program, key);
   unifrm(loc.get(), v);
 }
 template <class T>
-void setUniformL(const std::string& program, const std::string& key, const std::vector<T>& list) {
+void setUniformL(std::string_view program, std::string_view key, const std::vector<T>& list) {
   const UniformLoc loc = getUniformLoc(program, key);
   unifrmL(loc.get(), list);
 }
@@ -137,14 +143,14 @@ void vertexAttrib2f(GLuint index, float x, float y);
 void vertexAttrib3f(GLuint index, float x, float y, float z);
 void vertexAttrib4f(GLuint index, float x, float y, float z, float w);
 
-void setAttribute1(const std::string& program, const std::string& key, float x);
-void setAttribute2(const std::string& program, const std::string& key, float x, float y);
-void setAttribute3(const std::string& program, const std::string& key, float x, float y, float z);
-void setAttribute4(const std::string& program, const std::string& key, float x, float y, float z, float w);
-void attrib1(const std::string& program, const std::string& key, float v);
-void attrib2(const std::string& program, const std::string& key, Vec2 v);
-void attrib3(const std::string& program, const std::string& key, Vec3 v);
-void attrib4(const std::string& program, const std::string& key, Vec4 v);
+void setAttribute1(std::string_view program, std::string_view key, float x);
+void setAttribute2(std::string_view program, std::string_view key, float x, float y);
+void setAttribute3(std::string_view program, std::string_view key, float x, float y, float z);
+void setAttribute4(std::string_view program, std::string_view key, float x, float y, float z, float w);
+void attrib1(std::string_view program, std::string_view key, float v);
+void attrib2(std::string_view program, std::string_view key, Vec2 v);
+void attrib3(std::string_view program, std::string_view key, Vec3 v);
+void attrib4(std::string_view program, std::string_view key, Vec4 v);
 
 // The host's program table: the 13 programs, each made of the vertex and fragment shader
 // of its own name, and the name lists for loadShaders (program-name order, first occurrence kept).

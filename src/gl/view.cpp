@@ -16,6 +16,8 @@ base::Cell<std::optional<std::pair<int, int>>>& resolutionCell() {
 
 void setWindowResolution(int width, int height) { resolutionCell().replace(std::pair{width, height}); }
 
+void resetWindowResolutionForTesting() { resolutionCell().replace(std::nullopt); }
+
 std::pair<int, int> windowResolution() {
   auto r = resolutionCell().read();
   if (!r) throw base::Failure("windowResolution: read before the window was created");

@@ -9,6 +9,8 @@ namespace gl {
 // program never does; tests set it first).
 void setWindowResolution(int width, int height);
 std::pair<int, int> windowResolution();
+// Empties it again, as before the first hand-over.
+void resetWindowResolutionForTesting();
 
 // The size in the caller's number type.
 template <class T = int>

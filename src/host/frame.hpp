@@ -7,9 +7,10 @@
 //                    clock's whole milliseconds: cut loop, half-beat counter, clip events,
 //                    control values;
 //  3. director     : the scene script reads time, beat and control values once and derives
-//                    the frame values (beat, accent, colours);
-//  4. scene        : the one scene of the beat schedule, handed what the director derived
-//                    as arguments (it does not recompute them);
+//                    the frame values (beat, accent, colours) and chooses the scene by beat;
+//  4. scene        : the one scene of the beat schedule. Each scene reads the clock, the
+//                    half-beat counter and the control values it needs itself; the two
+//                    opening scenes are also handed the director's positions and colours;
 //  5. toolkit      : cameras, lights, overlays and backgrounds of the effect toolkit;
 //  6. GL           : the calls themselves; endFrame swaps the buffers.
 //

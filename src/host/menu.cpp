@@ -14,12 +14,4 @@ int64_t menuChoice(const std::string& answer, size_t count) {
 
 float ffrac(float x) { return fracf(x); }
 
-float fmod(float a, float b) {
-  float q = a / b;
-  if (!std::isfinite(q)) return std::numeric_limits<float>::quiet_NaN();
-  float f = std::floor(q);  // exact: the largest whole number not above q, as a float
-  float p = b * f;
-  return a - p;
-}
-
 }  // namespace host

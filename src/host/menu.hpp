@@ -9,6 +9,7 @@
 
 #include "base/failure.hpp"
 #include "base/helpers.hpp"
+#include "scenes/scene_math.hpp"
 
 namespace host {
 
@@ -39,7 +40,7 @@ T select(const std::vector<T>& items, const std::function<std::string(const T&)>
 
 // x minus the largest whole number not above x (single precision).
 float ffrac(float x);
-// Floored modulo in single precision: a - b * floor(a / b); takes the sign of b.
-float fmod(float a, float b);
+// The floored float remainder a - b * floor(a / b), with the sign of b: the scenes' own.
+using scenes::floorRem;
 
 }  // namespace host

@@ -63,24 +63,44 @@ mesh::VtxAr vaCsoNovekszikHekk(const mesh::VtxAr& va, float x) {
 
 namespace {
 // The per-frame form: one packed map per knot, kept and updated in place (the arrays are
-// the knot's own), so a frame allocates nothing once each knot has been shown.
+// the knot's own), so a frame allocates nothing once the knots have their maps.
+struct GrownSlot {
+  const mesh::ElemsPMap* source = nullptr;
+  std::shared_ptr<mesh::ElemsPMap> map;
+};
+std::array<GrownSlot, 8> grownSlots;
+
+// The slot of a knot's packed map (made the first time), or null when every slot is taken.
+GrownSlot* grownSlot(const mesh::ElemsPMap* source, const mesh::Elems_p& e) {
+  for (GrownSlot& s : grownSlots)
+    if (s.source == source) return &s;
+  for (GrownSlot& s : grownSlots)
+    if (!s.source) {
+      s.source = source;
+      s.map = std::make_shared<mesh::ElemsPMap>(mesh::ElemsPMap{{GL_QUAD_STRIP, e}});
+      return &s;
+    }
+  return nullptr;
+}
+
+// Makes the slots of the knots 1 to 4 that the growing knot shows, before its first frame
+// (a knot without exactly one packed range is left to fail when it is drawn).
+void prepareGrownSlots() {
+  static const bool prepared = [] {
+    for (int k = 1; k <= 4; ++k) {
+      const Modular& knot = tube(k);
+      if (knot.modular_elems_p && knot.modular_elems_p->size() == 1)
+        grownSlot(knot.modular_elems_p.get(), knot.modular_elems_p->begin()->second);
+    }
+    return true;
+  }();
+  (void)prepared;
+}
+
 mesh::VtxAr grownInPlace(const mesh::VtxAr& va, float x) {
-  struct Slot {
-    const mesh::ElemsPMap* source = nullptr;
-    std::shared_ptr<mesh::ElemsPMap> map;
-  };
-  static std::array<Slot, 8> slots;
   const mesh::Elems_p& e = theOneRange(va);
-  Slot* slot = nullptr;
-  for (Slot& s : slots)
-    if (s.source == va.elems_p.get()) slot = &s;
-  if (!slot) {
-    for (Slot& s : slots)
-      if (!s.source) slot = &s;
-    if (!slot) return vaCsoNovekszikHekk(va, x);
-    slot->source = va.elems_p.get();
-    slot->map = std::make_shared<mesh::ElemsPMap>(mesh::ElemsPMap{{GL_QUAD_STRIP, e}});
-  }
+  GrownSlot* slot = grownSlot(va.elems_p.get(), e);
+  if (!slot) return vaCsoNovekszikHekk(va, x);
   mesh::Elems_p& grown = slot->map->begin()->second;
   grown.first_p = e.first_p;
   grown.count_p = e.count_p;
@@ -101,6 +121,7 @@ GrowingPlan growingPlan(float ms, int32_t bar, std::span<const float, 8> modular
   const float s = mod4(bar) % 2 == 0 ? 1.0f : -1.0f;
   p.camera[0] = s * 0.0f;
   for (int i = 0; i < 8; ++i) p.camera[i + 1] = cam1[i] + s * cam2[i];
+  p.nearFar = {1.0f, 10.0f};
   p.growth = 1.25f * fx::ffrac(fx::sceneBeats(ms, 0.25f));
   return p;
 }
@@ -110,11 +131,12 @@ void cso_novekszik(GLuint cubeMap) {
   const float ms = base::getMilisecs();
   const auto modular = bindExactly<8>(fx::Values<8>(1, 0), kGrowingControlsSite);
   const Modular& knot = tube(mod4(bar) + 1);
+  prepareGrownSlots();
   const fx::Values<8> cam1(0, 8), cam2(0, 16);
   const GrowingPlan plan = growingPlan(ms, bar, modular, cam1.v, cam2.v);
   const mesh::VtxAr va = vaModular(rotmatrix4D(plan.a, plan.b, plan.c), knot, plan.radius);
   const auto noAction = [] { nop(); };
-  const Mat4 cam = fx::camera_pp(plan.camera, noAction, {1.0f, 10.0f});
+  const Mat4 cam = fx::camera_pp(plan.camera, noAction, plan.nearFar);
   GLPROC(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)(GL_TEXTURE0);
   cubeMapDisable();
   cubeMapBinding.set(cubeMap);
@@ -132,6 +154,7 @@ OpeningPlan openingPlan(int32_t doubleBeat, float ms, const OpeningLights& l, st
   p.beat = fx::beatOfDoubleBeat(doubleBeat);
   for (int i = 0; i < 9; ++i) p.camera[i] = camera[i];
   if (p.beat >= 112) p.camera[1] = -p.camera[1];
+  p.nearFar = {1.0f, 10.0f};
   const float s1 = (custom[0] + 1.0f) * 0.5f, s2 = (custom[1] + 1.0f) * 0.5f;
   p.position1 = Vec3{4.0f * l.x1, -(8.0f * l.y1), 2.5f};
   p.colour1 = Vec3{l.colour1.x * s1, l.colour1.y * s1, l.colour1.z * s1};
@@ -153,7 +176,7 @@ void modular_az_elejen(float x1, float y1, Vec4 colour1, float x2, float y2, Vec
   const auto camera = bindExactly<9>(fx::Values<9>(0, 7), kOpeningCameraSite);
   const OpeningPlan p = openingPlan(doubleBeat, ms, {x1, y1, colour1, x2, y2, colour2}, custom, modular, camera);
   const auto noAction = [] {};
-  const Mat4 cam = fx::camera_pp(p.camera, noAction, {1.0f, 10.0f});
+  const Mat4 cam = fx::camera_pp(p.camera, noAction, p.nearFar);
   fx::flatshading_ppp("flatshading", false, cam, p.position1, p.colour1, p.falloff, p.position2, p.colour2,
                       p.falloff);
   const mesh::VtxAr va = vaModular(rotmatrix4D(p.a, p.b, p.c), tube(p.knot), p.radius);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "knots/records.hpp"
 #include "math/vec.hpp"
@@ -48,6 +49,7 @@ struct GrowingPlan {
   float a = 0, b = 0, c = 0;          // 4-D turn
   float radius = 0.05f;               // 0.05 exp(thickness)
   std::array<float, 9> camera{};      // [0, c1 + s c2 ...], s = +1 on even bars, -1 on odd
+  std::pair<float, float> nearFar{};  // the camera's near and far planes
   float growth = 0;                   // 1.25 frac(bar position)
 };
 // ms the music time, bar its whole bars (toolkit rounding), modular the eight values of
@@ -65,6 +67,7 @@ struct OpeningPlan {
   int32_t bar = 0;
   int32_t knot = 0;                   // 1 when bar mod 4 = 1, else 0
   std::array<float, 9> camera{};      // global 7..15, the second negated from beat 112 on
+  std::pair<float, float> nearFar{};  // the camera's near and far planes
   Vec3 position1{}, colour1{}, position2{}, colour2{};
   float falloff = 0;                  // the same for both lights
   float a = 0, b = 0, c = 0;

@@ -22,6 +22,7 @@ void setWrapMode(GLenum target, GLint mode);
 using gl::getAspect;
 using gl::getResAndAspect;
 using gl::getResolution;
+using gl::resetWindowResolutionForTesting;
 using gl::setWindowResolution;
 using gl::windowResolution;
 

@@ -15,6 +15,7 @@ namespace scenes {
 namespace {
 constexpr Vec3 kZAxis{0.0f, 0.0f, 1.0f};
 
+// Each builder refuses a count below 1 under its own name (an arm of 0 would divide by zero).
 void requireCount(int32_t n, const char* who) {
   if (n < 1) throw base::Failure(std::string(who) + ": the box count " + std::to_string(n) + " is below 1");
 }

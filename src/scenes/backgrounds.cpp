@@ -39,7 +39,7 @@ ZoomFade vegevanParams(float ms) {
   return {zoom, f >= 0.0f ? f : 0.0f};
 }
 
-std::optional<int32_t> zuzda2vegeIndex(float ms) { return floorModF(sceneBeats(ms, 4.0f), 8); }
+std::optional<int32_t> zuzda2vegeIndex(float ms) { return floorWholeMod(sceneBeats(ms, 4.0f), 8); }
 
 void myhatter(const std::string& name) {
   const auto v = values<2>(0, 4);

@@ -30,7 +30,7 @@ constexpr std::array<float, 3> kLightPhases = {2.0943742f, 4.18878f, 0.0f};
 BubbleFrame bubbleFrame(float t, const float* F) {
   BubbleFrame f;
   const float bm = sceneBeats(t) - 272.0f;
-  const std::optional<int32_t> n = floorToInt(fmod(4.0f * bm, 15.0f));
+  const std::optional<int32_t> n = floorToInt(floorRem(4.0f * bm, 15.0f));
   if (!n) listIndexFail(15);
   f.n = *n;
   at(bubi_tabla(), f.n);  // the step must name a table entry
@@ -39,7 +39,7 @@ BubbleFrame bubbleFrame(float t, const float* F) {
   const float a = 0.001f * t + kLightPhases[static_cast<std::size_t>(f.n % 3)];
   f.lightPos = Vec3{5.0f * (std::cos(a) + 2.0f * r[3] - 1.0f), 5.0f * (std::sin(a) + r[4] - 0.5f), 3.0f};
   f.lightColour = Vec3{r[0], r[1], r[2]};
-  const float w = fmod(2.0f * bm, 15.0f) / 3.75f;
+  const float w = floorRem(2.0f * bm, 15.0f) / 3.75f;
   for (int32_t k = 0; k < 12; ++k) {
     const float x = static_cast<float>(k) - 0.115f * (w - 5.5f);
     f.bubbles[static_cast<std::size_t>(k)] = mozgas2({-0.3f, 0.0f}, x);

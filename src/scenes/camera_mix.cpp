@@ -50,11 +50,10 @@ std::array<float, 9> campariCoctail(Campari mode, int32_t p, int32_t q) {
 }
 
 Campari toCampari(float x) {
-  const float v = std::floor(2.0f * (x + 1.0f));
-  if (!std::isfinite(v)) return Campari::Independent;
-  if (v == 1.0f) return Campari::FirstPlusMinusSecond;
-  if (v == 2.0f) return Campari::FirstOrFirstPlusSecond;
-  if (v == 3.0f) return Campari::FirstPlusLoopTimesSecond;
+  const std::optional<double> n = fx::floorWhole(2.0f * (x + 1.0f));
+  if (n == 1.0) return Campari::FirstPlusMinusSecond;
+  if (n == 2.0) return Campari::FirstOrFirstPlusSecond;
+  if (n == 3.0) return Campari::FirstPlusLoopTimesSecond;
   return Campari::Independent;
 }
 

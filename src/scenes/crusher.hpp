@@ -52,6 +52,10 @@ struct Zuzda2AChoice {
   Kaleido kaleido;
 };
 Zuzda2AChoice zuzda2AChoice(int32_t b, int32_t n);
+// Its nine camera values: 0 for the horizon slot, then the chosen set of group 0 (sets
+// holds slots 8..31: the first, second and third set), or for Mixed the first two sets
+// mixed FirstPlusMinusSecond by the counter of the half-beat counter db (2, 8).
+std::array<float, 9> zuzda2ACamera(CameraSet s, int32_t db, const std::array<float, 24>& sets);
 
 // The hole sub-scene's object at beat b: the single alien cube or knot tube 2 or 4.
 Ojjekt zuzda2BObject(int32_t b);

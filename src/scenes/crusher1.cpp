@@ -72,7 +72,7 @@ void flatKaleido(Kaleido k, const std::array<float, 9>& cam, const mesh::VtxAr& 
 }
 
 void zuzda1(const Materials& m) {
-  // The segment is known before anything is drawn; a beat outside the table fails here.
+  // A beat outside the table fails here, before its background is drawn.
   const Zuzda1Choice c = zuzda1Choice(floorDiv(getDoubleBeat(), 2));
   myhatter(*c.background);
   const auto c1 = values<8>(0, 8);

@@ -2,6 +2,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 #include "bubbles/geometry.hpp"
 #include "gl/shaders.hpp"
 #include "gl/uniform.hpp"
@@ -49,6 +51,20 @@ Zuzda2AChoice zuzda2AChoice(int32_t b, int32_t n) {
   return c;
 }
 
+std::array<float, 9> zuzda2ACamera(CameraSet s, int32_t db, const std::array<float, 24>& sets) {
+  std::array<float, 8> set[3];
+  for (std::size_t i = 0; i < 3; ++i) std::copy_n(sets.begin() + static_cast<std::ptrdiff_t>(8 * i), 8, set[i].begin());
+  std::array<float, 9> cam{};
+  if (s == CameraSet::Mixed) {
+    cam = campariCameraOf(Campari::FirstPlusMinusSecond, campariIndex(db, 2, 8), set[0], set[1]);
+    cam[0] = 0.0f;
+  } else {
+    const std::size_t i = s == CameraSet::First ? 0 : (s == CameraSet::Second ? 1 : 2);
+    std::copy(set[i].begin(), set[i].end(), cam.begin() + 1);
+  }
+  return cam;
+}
+
 Ojjekt zuzda2BObject(int32_t b) {
   const int32_t h = floorDiv(b - 368, 2);
   if (floorMod(h, 2) == 0) return Alien{false};
@@ -71,21 +87,12 @@ const std::string kScreencenter = "screencenter", kMinalpha = "minalpha", kRadiu
 }  // namespace
 
 void zuzda2A(int32_t n, const Materials& m) {
-  const int32_t b = floorDiv(getDoubleBeat(), 2);
-  const Zuzda2AChoice c = zuzda2AChoice(b, n);
+  const int32_t db = getDoubleBeat();
+  const Zuzda2AChoice c = zuzda2AChoice(floorDiv(db, 2), n);
   myhatter(*c.background);
   glMatrixMode(GL_MODELVIEW);
   const mesh::VtxAr object = ojjektszelektor(c.object, m);
-  std::array<float, 9> cam{};
-  if (c.camera == CameraSet::Mixed) {
-    cam = campariCoctail(Campari::FirstPlusMinusSecond, 2, 8);
-    cam[0] = 0.0f;
-  } else {
-    const int32_t first = c.camera == CameraSet::First ? 8 : (c.camera == CameraSet::Second ? 16 : 24);
-    const auto v = values<8>(0, first);
-    std::copy(v.begin(), v.end(), cam.begin() + 1);
-  }
-  flatKaleido(c.kaleido, cam, object);
+  flatKaleido(c.kaleido, zuzda2ACamera(c.camera, db, values<24>(0, 8)), object);
 }
 
 void zuzda2B(const Materials& m) {
@@ -102,7 +109,7 @@ void zuzda2B(const Materials& m) {
                   object);
 }
 
-void holePass(const std::string& program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i) {
+void holePass(std::string_view program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i) {
   platform::setDefaultState();
   glClear(GL_DEPTH_BUFFER_BIT);
   view([f] { glScalef(f, f, f); });
@@ -131,7 +138,7 @@ void holePass(const std::string& program, const ViewAction& view, const mesh::Vt
   mesh::vaRender(object);
 }
 
-void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object) {
+void kurd_ki_olajjal(int32_t n, std::string_view program, const ViewAction& view, const mesh::VtxAr& object) {
   const float x = to01(values<1>(0, 1)[0]);
   for (int32_t i = 0; i < n; ++i) holePass(program, view, object, bubbles::passFactor(n, i, x), i);
 }

@@ -57,7 +57,7 @@ float accentOf(int32_t b) {
 }
 
 int32_t drumCount(float t) {
-  const float tm = fmod(t, ustdob_period_2);
+  const float tm = floorRem(t, ustdob_period_2);
   int32_t n = 0;
   for (float d : osszesdob2x)
     if (d <= tm) ++n;

@@ -26,20 +26,27 @@ float exhibitLightFactor(float t, int32_t b) {
   return 1.3f * (1.0f - ffrac(sceneBeats(t)));
 }
 
+ExhibitPlan exhibitPlan(float t, int32_t b, const std::array<float, 9>& camera, Vec4 base) {
+  ExhibitPlan p;
+  p.camera = camera;
+  p.camera[3] = p.camera[3] + 3.0f;
+  p.farZ = 30.0f;
+  const float k = exhibitLightFactor(t, b);
+  p.light = FlatLight{Vec3{exhibitLightX(t), 0.0f, 7.0f}, Vec3{base.x * k, base.y * k, base.z * k}, 2.0f};
+  return p;
+}
+
 void fraktalkocka_kiallas() {
   const int32_t b = floorDiv(getDoubleBeat(), 2);
   const float t = getMilisecs();
   parallax(2, exhibitBackdropOpacity(t, b));
   const mesh::VtxAr cube = kockafraktal1(true, t * 0.001f, 3, values<7>(2, 0));
-  std::array<float, 9> cam = values<9>(0, 7);
-  cam[3] = cam[3] + 3.0f;
+  const std::array<float, 9> cam = values<9>(0, 7);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  const Vec4 base = getColorCustom(2, 16);
-  const float k = exhibitLightFactor(t, b);
-  const FlatLight light{Vec3{exhibitLightX(t), 0.0f, 7.0f}, Vec3{base.x * k, base.y * k, base.z * k}, 2.0f};
-  flatKaleido(Kaleido::Four, cam, cube, 30.0f, light);
+  const ExhibitPlan p = exhibitPlan(t, b, cam, getColorCustom(2, 16));
+  flatKaleido(Kaleido::Four, p.camera, cube, p.farZ, p.light);
 }
 
 }  // namespace scenes

@@ -1,8 +1,10 @@
-// The fractal cube exhibit's pure parts: backdrop opacity and the third light.
+// The fractal cube exhibit's pure parts: backdrop opacity, camera and the third light.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "math/vec.hpp"
+#include "scenes/crusher.hpp"
 
 namespace scenes {
 
@@ -12,5 +14,14 @@ float exhibitBackdropOpacity(float t, int32_t b);
 float exhibitLightX(float t);
 // The third light's colour factor: a two-beat swell before beat 160, a per-beat fall after.
 float exhibitLightFactor(float t, int32_t b);
+
+// What the four panes share: the camera values (group 0 slots 7..15 with the distance
+// 3 further), the far plane, and the third light, whose base colour is `base`.
+struct ExhibitPlan {
+  std::array<float, 9> camera{};
+  float farZ = 0;
+  FlatLight light;
+};
+ExhibitPlan exhibitPlan(float t, int32_t b, const std::array<float, 9>& camera, Vec4 base);
 
 }  // namespace scenes

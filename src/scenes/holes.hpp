@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "mesh/vtxar.hpp"
 #include "scenes/services.hpp"
@@ -16,9 +17,9 @@ namespace scenes {
 using ViewAction = std::function<void(const PreAction&)>;
 
 // One copy of factor f, pass index i: the view scaled by f, depth pass, then hole pass.
-void holePass(const std::string& program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i);
+void holePass(std::string_view program, const ViewAction& view, const mesh::VtxAr& object, float f, int32_t i);
 // n copies with the factors x^(n-1), ..., x, 1 (x = group 0 slot 1, mapped 0..1, read once
 // even when n <= 0, which draws nothing).
-void kurd_ki_olajjal(int32_t n, const std::string& program, const ViewAction& view, const mesh::VtxAr& object);
+void kurd_ki_olajjal(int32_t n, std::string_view program, const ViewAction& view, const mesh::VtxAr& object);
 
 }  // namespace scenes

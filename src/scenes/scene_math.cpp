@@ -9,9 +9,11 @@
 
 namespace scenes {
 
-float fmod(float x, float y) {
+float floorRem(float x, float y) {
   const float q = x / y;
-  return x - y * std::floor(q);
+  if (!std::isfinite(q)) return std::numeric_limits<float>::quiet_NaN();
+  const float p = y * std::floor(q);
+  return x - p;
 }
 
 int32_t floorDiv(int32_t a, int32_t b) {
@@ -26,14 +28,6 @@ int32_t floorMod(int32_t a, int32_t b) {
   if (b == 0) throw base::Failure("divide by zero");
   const int64_t r = int64_t{a} % b;
   return static_cast<int32_t>((r != 0 && ((r < 0) != (b < 0))) ? r + b : r);
-}
-
-std::optional<int32_t> floorModF(float v, int32_t m) {
-  if (!std::isfinite(v) || m <= 0) return std::nullopt;
-  const double f = std::floor(static_cast<double>(v));
-  double r = std::fmod(f, static_cast<double>(m));
-  if (r < 0) r += m;
-  return static_cast<int32_t>(r);
 }
 
 std::optional<int32_t> floorToInt(float v) {

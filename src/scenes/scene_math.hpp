@@ -16,18 +16,21 @@ namespace scenes {
 
 inline constexpr float kPi = 3.1415927f;
 
-// Floored modulo: x - y * floor(x / y), the result taking the sign of y. x / y is rounded
-// to a float first. fmod(5.5, 4) = 1.5, fmod(-1, 4) = 3, fmod(1, -4) = -3. Not-a-number in,
-// not-a-number out; y = 0 gives not-a-number.
-float fmod(float x, float y);
+// The floored float remainder: x - y * floor(x / y), the result taking the sign of y (unlike
+// std::fmod, which takes the sign of x). x / y and y * floor(x / y) are each rounded to a
+// float. floorRem(5.5, 4) = 1.5, floorRem(-1, 4) = 3, floorRem(1, -4) = -3. Not-a-number in,
+// not-a-number out; a quotient that is not finite (y = 0, x infinite, or an overflow) gives
+// not-a-number.
+float floorRem(float x, float y);
 
 // Integer division rounding toward minus infinity and the modulo with the sign of the
 // divisor (-1 div 2 = -1, -1 mod 64 = 63). A zero divisor ends the run with
 // "divide by zero".
 int32_t floorDiv(int32_t a, int32_t b);
 int32_t floorMod(int32_t a, int32_t b);
-// floor(v) mod m for a float v (m > 0), or nothing when v is not finite.
-std::optional<int32_t> floorModF(float v, int32_t m);
+// floor(v) mod m for a float v (m > 0), exact for every finite v, or nothing when v is
+// not finite: the toolkit's.
+using fx::floorWholeMod;
 // floor(v) as a 32-bit integer, or nothing when v is not finite or out of range.
 std::optional<int32_t> floorToInt(float v);
 

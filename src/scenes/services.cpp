@@ -30,11 +30,11 @@ float to01(float x) { return timeline::to01(x); }
 Mat4 camera_pp(const std::array<float, 9>& v, PreAction pre, float nearZ, float farZ) {
   return fx::camera_pp(v, pre, {nearZ, farZ});
 }
-void flatshading_p_sh(const std::string& program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
+void flatshading_p_sh(std::string_view program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
                       float f3) {
   fx::flatshading_sh(program, showLights, cam, mirror, p3, c3, f3);
 }
-void flatshading_ppp(const std::string& program, bool showLights, const Mat4& cam, Vec3 p2, Vec3 c2, float f2,
+void flatshading_ppp(std::string_view program, bool showLights, const Mat4& cam, Vec3 p2, Vec3 c2, float f2,
                      Vec3 p3, Vec3 c3, float f3) {
   fx::flatshading_ppp(program, showLights, cam, p2, c2, f2, p3, c3, f3);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <span>
 
@@ -40,9 +41,9 @@ using PreAction = fx::PreAction;
 using PaneScene = std::function<void(PreAction, Vec3)>;
 
 Mat4 camera_pp(const std::array<float, 9>& v, PreAction pre, float nearZ, float farZ);
-void flatshading_p_sh(const std::string& program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
+void flatshading_p_sh(std::string_view program, bool showLights, const Mat4& cam, Vec3 mirror, Vec3 p3, Vec3 c3,
                       float f3);
-void flatshading_ppp(const std::string& program, bool showLights, const Mat4& cam, Vec3 p2, Vec3 c2, float f2,
+void flatshading_ppp(std::string_view program, bool showLights, const Mat4& cam, Vec3 p2, Vec3 c2, float f2,
                      Vec3 p3, Vec3 c3, float f3);
 Vec4 getColorCustom(int32_t g, int32_t first);
 Vec4 getHSLACustom(int32_t g, int32_t first);

@@ -1,6 +1,7 @@
 #include "timeline/engine.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,11 +12,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 
 #include "base/cell.hpp"
 #include "base/clock.hpp"
 #include "base/failure.hpp"
+#include "base/whole_file.hpp"
 #include "timeline/transport.hpp"
 
 namespace timeline {
@@ -79,6 +80,21 @@ class ClipTable {
     return entries_;
   }
 
+  // Builds the settings of the clips ahead of their first use, so that a step allocates
+  // nothing. A clip whose settings fail stays unbuilt: settingsOf fails at its first use.
+  void prepare(const std::vector<Clip>& clips) {
+    std::lock_guard<std::mutex> g(m_);
+    ensureParsed();
+    for (const Clip& c : clips) {
+      auto it = entries_.find(c);
+      if (it == entries_.end() || it->second.settings) continue;
+      try {
+        it->second.settings = convertSettings(c, it->second.parsed);
+      } catch (const base::Failure&) {
+      }
+    }
+  }
+
   // The clip's settings, built the first time; nullptr when the clip has no entry.
   const ClipSettings* settingsOf(const Clip& c) {
     std::lock_guard<std::mutex> g(m_);
@@ -133,16 +149,32 @@ struct EventQueue {
         if (kv.first.start() < end && s < kv.first.end()) kept.push_back(kv.first);
     }
     events = clipsToEvents_p(kept);
+    table->prepare(kept);
     built = true;
   }
 };
+
+// The clips alive now, in Clip order, each once. The storage is kept across restarts and
+// made large enough for every clip of a restart when its events are built, so that clips
+// coming alive need no heap memory.
+using LivingClips = std::vector<Clip>;
 
 // One group's values at one step: the clips and noise samples drawn during the
 // step, turned into 64 values when one of them is first read.
 class GroupValues {
  public:
-  GroupValues(int32_t n, std::shared_ptr<ClipTable> table, std::vector<std::pair<Clip, float>> items)
-      : n_(n), table_(std::move(table)), items_(std::move(items)) {}
+  GroupValues() = default;
+
+  // Made ready for step n: no items yet (their storage is kept), values not built.
+  void reset(int32_t n, std::shared_ptr<ClipTable> table) {
+    std::lock_guard<std::mutex> g(m_);
+    n_ = n;
+    table_ = std::move(table);
+    items_.clear();
+    built_ = false;
+  }
+  // The clips and noise samples of the step; filled before the group is shared.
+  std::vector<std::pair<Clip, float>>& items() { return items_; }
 
   const std::array<float, kSlots>& values() {
     std::lock_guard<std::mutex> g(m_);
@@ -164,7 +196,7 @@ class GroupValues {
   }
 
  private:
-  int32_t n_;
+  int32_t n_ = 0;
   std::shared_ptr<ClipTable> table_;
   std::vector<std::pair<Clip, float>> items_;
   std::mutex m_;
@@ -172,17 +204,42 @@ class GroupValues {
   std::array<float, kSlots> values_{};
 };
 
-using Values = std::shared_ptr<const std::vector<std::shared_ptr<GroupValues>>>;
+using Groups = std::vector<std::shared_ptr<GroupValues>>;
+using Values = std::shared_ptr<const Groups>;
+
+// The group lists of the steps, reused: a step refills one that no reader holds any more
+// (in practice two take turns), so that a step needs no heap memory.
+class GroupsPool {
+ public:
+  std::shared_ptr<Groups> take() {
+    std::lock_guard<std::mutex> g(m_);
+    for (const auto& p : pool_)
+      if (p.use_count() == 1) {
+        // The last other holder let go with a release; see its work before reusing.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return p;
+      }
+    auto p = std::make_shared<Groups>();
+    for (int32_t k = 0; k < nfx; ++k) p->push_back(std::make_shared<GroupValues>());
+    pool_.push_back(p);
+    return p;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::shared_ptr<Groups>> pool_;
+};
 
 void doNothing() {}
 
 struct State {
   Cell<std::shared_ptr<ClipTable>> theclips{ClipTable::empty()};
   Cell<std::shared_ptr<EventQueue>> timingevents{nullptr};  // nullptr: the empty list
-  Cell<std::set<Clip>> livingclips;
+  Cell<LivingClips> livingclips;
   Cell<size_t> livingbeats{doublebeats().size()};  // index of the first half-beat not yet passed
   Cell<int32_t> doublebeatcount{0};
-  Cell<Values> thevalues{std::make_shared<const std::vector<std::shared_ptr<GroupValues>>>()};
+  Cell<Values> thevalues{std::make_shared<const Groups>()};
+  GroupsPool groupsPool;
   Cell<std::function<void()>> userRestart{std::function<void()>(doNothing)};
   Cell<Cut> currentCut{Cut{Bound{beats()[0], nullptr}, Bound{beats()[456], nullptr}}};
   Cell<std::pair<int32_t, int32_t>> currentCutIdx{{0, 455}};
@@ -207,25 +264,23 @@ const float* noiseTable() {
   return t;
 }
 
-std::shared_ptr<GroupValues> calcGroup(int32_t n, int32_t g) {
+// Group g's clips and noise samples at step n, into `out`.
+void calcGroup(int32_t n, int32_t g, GroupValues& out) {
   State& st = state();
-  std::vector<Clip> clips;
-  st.livingclips.modify([&](const std::set<Clip>& living) {
+  out.reset(n, st.theclips.read());
+  std::vector<std::pair<Clip, float>>& items = out.items();
+  st.livingclips.modify([&](const LivingClips& living) {
+    items.reserve(living.capacity());  // every clip of the restart: no growth later
     for (const Clip& c : living)
-      if (c.clip_fx == g) clips.push_back(c);
+      if (c.clip_fx == g) items.emplace_back(c, 0.0f);
   });
-  std::shared_ptr<ClipTable> table = st.theclips.read();
-  std::vector<std::pair<Clip, float>> items;
-  items.reserve(clips.size());
-  if (!clips.empty()) {
+  if (!items.empty()) {
     const float* noise = noiseTable();
-    for (const Clip& c : clips) {
+    for (auto& [c, a] : items) {
       const uint32_t index = (static_cast<uint32_t>(n) + 101u * static_cast<uint32_t>(c.clip_x)) & 0xFFFFu;
-      const float r = noise[index];
-      items.emplace_back(c, 2.0f * r - 1.0f);
+      a = 2.0f * noise[index] - 1.0f;
     }
   }
-  return std::make_shared<GroupValues>(n, std::move(table), std::move(items));
 }
 
 void restartAtCut(int32_t s, Bound e) {
@@ -236,7 +291,7 @@ void restartAtCut(int32_t s, Bound e) {
   queue->s = s;
   queue->e = e;
   st.timingevents.replace(std::move(queue));
-  st.livingclips.replace({});
+  st.livingclips.modify([](LivingClips& living) { living.clear(); });
   const auto& db = doublebeats();
   const size_t before = static_cast<size_t>(std::lower_bound(db.begin(), db.end(), s) - db.begin());
   st.livingbeats.replace(before);
@@ -320,28 +375,37 @@ void advance(int32_t n) {
   // Clip events due.
   st.timingevents.modify([&](std::shared_ptr<EventQueue>& q) {
     if (!q) return;
-    q->build();
-    st.livingclips.modify([&](std::set<Clip>& living) {
+    st.livingclips.modify([&](LivingClips& living) {
+      if (!q->built) {
+        q->build();
+        living.reserve(q->events.size() / 2);
+      }
       while (q->next < q->events.size() && te_time(q->events[q->next]) <= n) {
         const ClipEvent& ev = q->events[q->next++];
-        if (ev.kind == ClipEvent::ClipStart)
-          living.insert(ev.clip);
-        else
-          living.erase(ev.clip);
+        const auto at = std::lower_bound(living.begin(), living.end(), ev.clip);
+        const bool present = at != living.end() && *at == ev.clip;
+        if (ev.kind == ClipEvent::ClipStart) {
+          if (!present) living.insert(at, ev.clip);
+        } else if (present) {
+          living.erase(at);
+        }
       }
     });
   });
 
   // Values of every group.
-  auto groups = std::make_shared<std::vector<std::shared_ptr<GroupValues>>>();
-  groups->reserve(nfx);
-  for (int32_t g = 0; g < nfx; ++g) groups->push_back(calcGroup(n, g));
+  std::shared_ptr<Groups> groups = st.groupsPool.take();
+  for (int32_t g = 0; g < nfx; ++g) calcGroup(n, g, *(*groups)[static_cast<size_t>(g)]);
   st.thevalues.replace(std::move(groups));
 }
 
 void advance(int32_t n, int32_t) { advance(n); }
 
-std::array<float, kSlots> calc_all(int32_t n, int32_t g) { return calcGroup(n, g)->values(); }
+std::array<float, kSlots> calc_all(int32_t n, int32_t g) {
+  GroupValues v;
+  calcGroup(n, g, v);
+  return v.values();
+}
 
 void restartAt(int32_t s, int32_t e) { restartAtCut(s, Bound{e, nullptr}); }
 
@@ -351,20 +415,10 @@ void restart_p() {
 }
 
 void load(const std::string& name) {
-  std::string text;
-  {
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) throw base::Failure(name + ": openFile: " + std::strerror(errno));
-    char buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed) throw base::Failure(name + ": hGetContents: " + std::strerror(err));
-  }
-  state().theclips.replace(ClipTable::fromText(std::move(text), name));
+  base::WholeFile file = base::readWholeFile(name);
+  if (file.openError) throw base::Failure(name + ": openFile: " + std::strerror(file.openError));
+  if (file.readError) throw base::Failure(name + ": hGetContents: " + std::strerror(file.readError));
+  state().theclips.replace(ClipTable::fromText(std::move(file.bytes), name));
   restart_p();
   std::cout << "loaded '" << name << "'" << std::endl;
 }
@@ -452,7 +506,7 @@ void setNoiseSource(std::function<const float*()> getter) {
 void setClipsText(std::string text) { state().theclips.replace(ClipTable::fromText(std::move(text))); }
 
 std::vector<Clip> livingClips() {
-  return state().livingclips.modify([](const std::set<Clip>& s) { return std::vector<Clip>(s.begin(), s.end()); });
+  return state().livingclips.read();
 }
 
 std::vector<int32_t> livingBeats() {
@@ -468,7 +522,7 @@ void resetForTesting() {
   st.livingclips.replace({});
   st.livingbeats.replace(doublebeats().size());
   st.doublebeatcount.replace(0);
-  st.thevalues.replace(std::make_shared<const std::vector<std::shared_ptr<GroupValues>>>());
+  st.thevalues.replace(std::make_shared<const Groups>());
   st.userRestart.replace(doNothing);
   st.currentCut.replace(Cut{Bound{beats()[0], nullptr}, Bound{beats()[456], nullptr}});
   st.currentCutIdx.replace({0, 455});

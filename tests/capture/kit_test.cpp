@@ -2,6 +2,9 @@
 // timing summaries and the pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "compare.hpp"
 #include "options.hpp"
 #include "sheet.hpp"
 
@@ -120,6 +123,45 @@ TEST(CapturePictures, ReadbackShrinkAndSheet) {
   size_t bright = 0;
   for (size_t i = 0; i < one.px.size(); ++i) bright += one.px[i] > 128;
   EXPECT_GT(bright, 8u * 4 * 3) << "the label draws something besides the thumbnail";
+}
+
+TEST(CapturePictures, FolderComparison) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "capture_compare";
+  fs::remove_all(root);
+  fs::create_directories(root / "a");
+  fs::create_directories(root / "b");
+  const capture::Rgb grey{4, 2, std::vector<uint8_t>(4 * 2 * 3, 100)};
+  capture::Rgb spot = grey, shade = grey;
+  spot.px[5] = 103;                             // one channel 3 levels off: mean 3/24
+  for (auto& v : shade.px) v = 102;             // every channel 2 levels off: mean 2
+  const auto put = [&](const char* dir, const char* name, const capture::Rgb& img) {
+    ASSERT_EQ(capture::writePng((root / dir / name).string(), img), "");
+  };
+  put("a", "beat-001.png", grey), put("b", "beat-001.png", grey);
+  put("a", "beat-002.png", grey), put("b", "beat-002.png", spot);
+  put("a", "beat-003.png", grey), put("b", "beat-003.png", shade);
+  capture::FolderDifference d = capture::compareFolders((root / "a").string(), (root / "b").string());
+  EXPECT_TRUE(d.problems.empty());
+  EXPECT_EQ(d.frames, 3);
+  EXPECT_EQ(d.maxChannel, 3);
+  EXPECT_EQ(d.maxChannelAt, "beat-002.png");
+  EXPECT_DOUBLE_EQ(d.maxMean, 2.0);
+  EXPECT_EQ(d.maxMeanAt, "beat-003.png");
+
+  // A frame on one side only, a frame of another size and a missing folder are named.
+  put("a", "beat-004.png", grey), put("b", "beat-005.png", grey);
+  put("a", "beat-006.png", grey), put("b", "beat-006.png", capture::Rgb{2, 2, std::vector<uint8_t>(12, 100)});
+  d = capture::compareFolders((root / "a").string(), (root / "b").string());
+  EXPECT_EQ(d.frames, 3);
+  ASSERT_EQ(d.problems.size(), 3u);
+  EXPECT_NE(d.problems[0].find("beat-005.png: only in"), std::string::npos);
+  EXPECT_NE(d.problems[1].find("beat-004.png: only in"), std::string::npos);
+  EXPECT_NE(d.problems[2].find("beat-006.png: cannot compare (4x2 and 2x2)"), std::string::npos);
+  d = capture::compareFolders((root / "a").string(), (root / "none").string());
+  EXPECT_FALSE(d.problems.empty());
+  EXPECT_EQ(d.frames, 0);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ const bool installed = [] {
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (!capture::writePng(l.out, capture::fromReadback(rgba, w, h))) base::exitWith(3);
+    if (!capture::writePng(l.out, capture::fromReadback(rgba, w, h)).empty()) base::exitWith(3);
     base::exitWith(0);
   });
   return true;

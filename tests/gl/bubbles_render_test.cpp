@@ -8,11 +8,17 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "bubbles/bubbles.hpp"
 #include "bubbles/holes.hpp"
+#include "../unit/fx_fixture.hpp"
+#include "base/random.hpp"
 #include "bubbles_support.hpp"
+#include "fx/camera.hpp"
+#include "fx/kaleidoscope.hpp"
 #include "gl/cube_map.hpp"
 #include "gl/shaders.hpp"
 
@@ -241,3 +247,87 @@ TEST_F(Bubbles, HoleBubblesUploadIntoTheCallersProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Group 0 slots 7..15 (horizon, turn, tilt, distance, field of view, target x, y, z, roll)
+// held at values that are all non-zero, from music time 1000 ms on.
+constexpr std::array<float, 9> kCameraSlots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+void holdCameraSlots() {
+  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
+  timeline::setNoiseSource(base::getRandomBufferF);
+  std::vector<fx_test::Control> held;
+  for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, kCameraSlots[static_cast<std::size_t>(i)]});
+  fx_test::holdControls(held, 1000.0f);
+}
+
+std::array<float, 16> projection() {
+  std::array<float, 16> m{};
+  glGetFloatv(GL_PROJECTION_MATRIX, m.data());
+  return m;
+}
+
+// The projection the toolkit camera loads for these nine values, planes and, in the
+// kaleidoscope, the last pane's pre-action.
+std::array<float, 16> cameraProjection(const std::array<float, 9>& v, float nearZ, float farZ, bool kaleidoscope) {
+  platform::setDefaultState();
+  if (kaleidoscope)
+    fx::caleidoscope4([&](fx::PreAction pre, Vec3) { fx::camera_pp(v, pre, {nearZ, farZ}); });
+  else
+    fx::camera_pp(v, fx::PreAction{}, {nearZ, farZ});
+  glDisable(GL_SCISSOR_TEST);
+  return projection();
+}
+
+}  // namespace
+
+// Each renderer's camera with every camera value non-zero: the plain renderer and the two
+// hole renderers force horizon, turn and tilt to 0 and pass the other six on with near 0.5
+// and far 30; the kaleidoscope variant passes all eight of slots 8..15 on with near 1 and
+// far 20. The eye of the shaders sits at (0, 0, (distance + 1) * 5) = (0, 0, 7).
+TEST_F(Bubbles, EachRendererLoadsItsCameraOfTheControlValues) {
+  holdCameraSlots();
+  ASSERT_EQ(fx::Values<9>(0, 7).v, kCameraSlots);
+  const std::array<float, 9> flat{0, 0, 0, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  const std::array<float, 9> turning{0, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  const std::array<Bubble, 1> one{Bubble{{0.3f, 0.4f, 0}, 1.0f}};
+  const std::span<const Bubble> list(one);
+  const Pair noMetal{5, 5};
+  struct {
+    const char* name;
+    std::function<void()> draw;
+    const std::array<float, 9>& values;
+    float nearZ, farZ;
+    bool kaleidoscope, eye;
+  } cases[] = {
+      {"buborekok", [&] { bubbles::buborekok(cube_, noMetal, kLight, kColour, list); }, flat, 0.5f, 30.0f, false, true},
+      {"buborekok_fasz", [&] { bubbles::buborekok_fasz(cube_, noMetal, kLight, kColour, list); }, turning, 1.0f,
+       20.0f, true, true},
+      {"buborekok_lyuk", [&] { bubbles::buborekok_lyuk(cube_, noMetal, kLight, kColour, list); }, flat, 0.5f, 30.0f,
+       false, false},
+      {"buborekok_kaleid", [&] { bubbles::buborekok_kaleid(cube_, noMetal, kLight, kColour, list); }, flat, 0.5f,
+       30.0f, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::setDefaultState();
+    clearTo(kBg, kBg, kBg);
+    c.draw();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const std::array<float, 16> got = projection();
+    if (c.eye) {
+      std::array<float, 4> eye{};
+      const GLuint p = program("buborek");
+      ASSERT_EQ(static_cast<GLuint>(current()), p);
+      GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(p, gl::getUniformLoc("buborek", "eyevec").get(), eye.data());
+      EXPECT_EQ(eye[0], 0.0f);
+      EXPECT_EQ(eye[1], 0.0f);
+      EXPECT_FLOAT_EQ(eye[2], 7.0f);
+    }
+    const std::array<float, 16> want = cameraProjection(c.values, c.nearZ, c.farZ, c.kaleidoscope);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "element " << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  platform::setDefaultState();
+}

@@ -76,6 +76,7 @@ TEST(Textures, ChannelCountOutsideOneToFourFails) {
 
 TEST(Textures, TableFilledFromDataFilesAndLookedUpByName) {
   glres::ScratchDemoDir dir;
+  gl::resetTextureTableForTesting();
   // Before the fill a lookup fails at once, with a message that says why.
   try {
     (void)gl::getTexture("a.png");

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "../unit/failure_of.hpp"
+#include "../unit/fx_fixture.hpp"
+#include "fx/camera.hpp"
 #include "gl/misc.hpp"
 #include "gl/procs.hpp"
 #include "glres_support.hpp"
@@ -16,11 +20,15 @@
 #include "offscreen.hpp"
 #include "platform/window.hpp"
 #include "gl/shaders.hpp"
+#include "scenes/crusher.hpp"
 #include "scenes/director.hpp"
 #include "scenes/holes.hpp"
 #include "timeline/engine.hpp"
 #include "scenes/materials.hpp"
+#include "scenes/objects.hpp"
 #include "scenes/refraction.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/services.hpp"
 
 namespace {
 
@@ -234,4 +242,157 @@ TEST_F(ScenesGl, HolePassUploadsItsRing) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   glDepthFunc(GL_LESS);
   timeline::resetForTesting();
+}
+
+// The object selector multiplies the current matrix by the object's uniform scale and by
+// nothing else: 0.4 for the fractal cubes, 0.9 for the band (w = 0: built with radius 10,
+// shrunk by 1), none for the alien cubes and the knot tubes. It never loads or pops.
+TEST_F(ScenesGl, SelectorScalesTheCurrentMatrixByTheObjectsFactor) {
+  timeline::resetForTesting();  // every control value 0
+  timeline::advance(0);
+  struct {
+    scenes::Ojjekt object;
+    float scale;
+  } cases[] = {{scenes::Alien{true}, 1.0f},        {scenes::Alien{false}, 1.0f},   {scenes::Cso{2}, 1.0f},
+               {scenes::CannedFraktal{}, 0.4f},    {scenes::FraktalKocka{}, 0.4f}, {scenes::Mobius{}, 0.9f}};
+  auto modelview = [] {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+  };
+  auto expectScaled = [](const std::array<float, 16>& m, float s, const std::string& what) {
+    for (std::size_t i = 0; i < 16; ++i) {
+      const float want = i == 0 || i == 5 || i == 10 ? s : (i == 12 ? 1.0f : i == 13 ? 2.0f : i == 14 ? 3.0f : i == 15 ? 1.0f : 0.0f);
+      EXPECT_NEAR(m[i], want, 1e-6f) << what << ", element " << i;
+    }
+  };
+  for (const auto& c : cases) {
+    platform::setDefaultState();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    const mesh::VtxAr va = scenes::ojjektszelektor(c.object, scenes::materials());
+    EXPECT_GT(va.nvtx, 0);
+    expectScaled(modelview(), c.scale, "object kind " + std::to_string(c.object.index()));
+  }
+  // Two selections without restoring the matrix in between compound: 0.4 * 0.4.
+  glLoadIdentity();
+  glTranslatef(1, 2, 3);
+  scenes::ojjektszelektor(scenes::CannedFraktal{}, scenes::materials());
+  scenes::ojjektszelektor(scenes::CannedFraktal{}, scenes::materials());
+  expectScaled(modelview(), 0.4f * 0.4f, "twice the canned fractal");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  platform::setDefaultState();
+  timeline::resetForTesting();
+}
+
+// The panes of the crushers and the fractal exhibit: the camera of the nine values with
+// near plane 1 and the scene's far plane (20 for the crushers, which pass none), then
+// "flatshading" with the third light (its falloff uploaded plus 1).
+TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
+  timeline::resetForTesting();  // every control value 0
+  timeline::advance(0);
+  const std::array<float, 9> cam{0, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  const mesh::VtxAr cube = scenes::materials().singlealien.get();
+  auto projection = [] {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_PROJECTION_MATRIX, m.data());
+    return m;
+  };
+  struct {
+    bool crusher;
+    float farZ;
+    scenes::FlatLight light;
+  } cases[] = {{true, 20.0f, {}}, {false, 30.0f, {Vec3{3, 0, 7}, Vec3{0.5f, 0.25f, 1}, 2.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.farZ);
+    Target t(160, 90);
+    if (c.crusher)
+      scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube);
+    else
+      scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube, c.farZ, c.light);
+    const std::array<float, 16> got = projection();
+    const GLuint prog = gl::getProgram1("flatshading");
+    std::array<float, 4> falloff{};
+    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
+        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, "falloff[2]"), falloff.data());
+    EXPECT_EQ(falloff[0], c.light.falloff + 1.0f);
+    platform::setDefaultState();
+    fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
+    const std::array<float, 16> want = projection();
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "element " << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  timeline::resetForTesting();
+}
+
+// The two opening scenes under GL, every camera value and the light controls held at
+// non-zero values at 600 ms (beat 1, two drum hits into the cycle), the director's points
+// (0.75, -0.25) and (-0.25, 0.25). The alien cube: the camera turned 0.3 + 2 * 0.07, near 1,
+// far 30, the lights at (3 x, -5 y, 2.5). The knot: the camera as held (no mirroring
+// before beat 112), near 1, far 10, the lights at (4 x, -8 y, 2.5). Both carry the lights
+// through the camera's turn as lights 1 and 2 of "flatshading", scale their colours by
+// (0.5 + 1) / 2 and (-0.5 + 1) / 2, and upload the falloff 0.5 as 1.5.
+TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
+  ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
+  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
+  timeline::setNoiseSource(base::getRandomBufferF);
+  const std::array<float, 9> slots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
+  std::vector<fx_test::Control> held{{0, 60, 0.5f}, {0, 61, -0.5f}, {0, 62, 0.0f}};
+  for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, slots[static_cast<std::size_t>(i)]});
+  const Vec4 colour1{0.8f, 0.4f, 0.2f, 0.0f}, colour2{0.1f, 0.2f, 1.0f, 1.0f};
+  struct {
+    const char* name;
+    std::function<void()> scene;
+    float turn, farZ;
+    Vec3 light1, light2;
+  } cases[] = {
+      {"alienkocka_az_elejen",
+       [&] { scenes::alienkocka_az_elejen(0.75f, -0.25f, colour1, -0.25f, 0.25f, colour2, scenes::materials()); },
+       0.44f, 30.0f, {2.25f, 1.25f, 2.5f}, {-0.75f, -1.25f, 2.5f}},
+      {"modular_az_elejen", [&] { scenes::modular_az_elejen(0.75f, -0.25f, colour1, -0.25f, 0.25f, colour2); }, 0.3f,
+       10.0f, {3.0f, 2.0f, 2.5f}, {-1.0f, -2.0f, 2.5f}},
+  };
+  const GLuint prog = gl::getProgram1("flatshading");
+  auto uniform = [prog](const char* name) {
+    std::array<float, 4> v{};
+    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
+        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, name), v.data());
+    return v;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx_test::holdControls(held, 600.0f);
+    std::array<float, 9> cam = slots;
+    cam[1] = c.turn;
+    std::array<float, 16> got{}, want{};
+    Mat4 turn{};
+    {
+      Target t(160, 90);
+      c.scene();
+      glGetFloatv(GL_PROJECTION_MATRIX, got.data());
+      platform::setDefaultState();
+      turn = fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
+      glGetFloatv(GL_PROJECTION_MATRIX, want.data());
+    }
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "projection element " << i;
+    const std::array<float, 4> l1 = uniform("lights[1]"), l2 = uniform("lights[2]"), c1 = uniform("colors[1]"),
+                               c2 = uniform("colors[2]");
+    EXPECT_EQ(uniform("falloff[1]")[0], 1.5f);
+    EXPECT_EQ(uniform("falloff[2]")[0], 1.5f);
+    const Vec4 p1 = Vec4{c.light1.x, c.light1.y, c.light1.z, 1.0f} * turn;
+    const Vec4 p2 = Vec4{c.light2.x, c.light2.y, c.light2.z, 1.0f} * turn;
+    const std::array<float, 3> w1{p1.x, p1.y, p1.z}, w2{p2.x, p2.y, p2.z}, k1{0.6f, 0.3f, 0.15f},
+        k2{0.025f, 0.05f, 0.25f};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(l1[i], w1[i], 1e-5f) << "light 1, " << i;
+      EXPECT_NEAR(l2[i], w2[i], 1e-5f) << "light 2, " << i;
+      EXPECT_NEAR(c1[i], k1[i], 1e-6f) << "colour 1, " << i;
+      EXPECT_NEAR(c2[i], k2[i], 1e-6f) << "colour 2, " << i;
+    }
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  timeline::resetForTesting();
+  base::setMilisecs(0.0f);
 }

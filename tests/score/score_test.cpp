@@ -1,8 +1,17 @@
 // The score compiler against the program's own reader and clip synthesis.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,12 +147,176 @@ TEST(Score, FaultsNameTheirLine) {
       {"0 .. 8 global:custom.1 const 2", "the same span and slot as line 1"},
       {"0 .. 4 each 2 until 9 global:custom.2 const 1", "at least the span's length"},
       {"0 .. 4 each 8 global:custom.2 const 1", "goes on with 'until C'"},
+      // Numbers: whole numbers as whole numbers, everything within the range of a float.
+      {"0 .. 8 global:camera.fov[99999999999999999999] const 1", "the index in [ ] is a whole number from 0 to 63"},
+      {"0 .. 8 eleje:szin1[-0] const 1", "the index in [ ] is a whole number"},
+      {"0 .. 8 fraktal:#99999999999999999999 const 1", "not a slot number 0 to 63"},
+      {"0 .. 8 global:custom.1 const 1" + std::string(45, '0'), "lies beyond the range of a float"},
+      {"0 .. 1/50 global:custom.1 ramp 0 3" + std::string(38, '0'),
+       "the clip's speed lies beyond the range of a float"},
+      {"0 .. 8 global:custom.1 const 3" + std::string(38, '0') + " flash 3" + std::string(38, '0'),
+       "the clip's value at its start lies beyond"},
+      {"0 .. 8 global:custom.1 beat 3" + std::string(38, '0') + " flash -3" + std::string(38, '0'),
+       "weights add up beyond the range of a float"},
+      {"0 .. 8 global:custom.1 const 1/0." + std::string(320, '0') + "1", "is not a number"},
+      // A runaway repeat is refused before its clips are made.
+      {"0 .. 1/1000 each 1/1000 until 342 global:custom.2 const 1", "clips, more than a show can use (100000)"},
+      {"0 .. 0." + std::string(300, '0') + "1 each 0." + std::string(300, '0') + "1 until 600 global:custom.2 const 1",
+       "the repeat would make over 10^12 clips"},
   };
   for (const auto& [line, words] : cases) {
     const std::string e = faultOf("0 .. 8 global:custom.1 const 1\n" + line + "\n");
     EXPECT_NE(e.find(words), std::string::npos) << line << " -> '" << e << "'";
     EXPECT_EQ(e.rfind("t.score:2: ", 0), 0u) << line << " -> '" << e << "'";
   }
+}
+
+// A score may make up to 100,000 clips (the show makes a few hundred); the line
+// that would make more is refused before its clips are made.
+TEST(Score, ClipsOfAWholeScoreHaveALimit) {
+  std::string text;
+  for (int n = 0; n < 25; ++n) text += "0 .. 1/8 each 1/8 until 500 fraktal:#" + std::to_string(n) + " const 1\n";
+  EXPECT_EQ(compile(text, "t.score").size(), 100000u);
+  EXPECT_EQ(faultOf(text + "0 .. 1 global:custom.1 const 1\n"),
+            "t.score:26: the score would make more than 100000 clips, more than a show can use");
+}
+
+// compile_score itself, run in a scratch folder of its own.
+class Compiler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/score_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    if (!mounted_.empty()) umount2(mounted_.c_str(), MNT_DETACH);
+    std::filesystem::remove_all(dir_);
+  }
+
+  struct Result {
+    int status = -1;
+    std::string err;
+  };
+
+  // Runs compile_score with `args` and, when `fileLimit` > 0, a file size limit of that
+  // many bytes (a write past it fails with EFBIG); the status and standard error.
+  Result run(const std::vector<std::string>& args, rlim_t fileLimit = 0) {
+    const std::string errPath = dir_ + "/../" + std::filesystem::path(dir_).filename().string() + ".err";
+    std::vector<char*> argv{const_cast<char*>(COMPILE_SCORE)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+      if (fileLimit > 0) {
+        const rlimit r{fileLimit, fileLimit};
+        signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
+      }
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    Result r;
+    int st = 0;
+    EXPECT_EQ(waitpid(pid, &st, 0), pid);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.err = readFile(errPath.c_str());
+    std::filesystem::remove(errPath);
+    return r;
+  }
+
+  // The file names in `folder`, sorted.
+  static std::vector<std::string> names(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+  }
+
+  std::string dir_, mounted_;
+};
+
+// A score of `n` clips, about 300 bytes each in the clips file.
+std::string manyClips(int n) {
+  return "0 .. 1 each 1 until " + std::to_string(n) + " global:custom.1 const 0.25 sine 0.5 over 3\n";
+}
+
+// Every failure: status 1 (2 for a wrong call), one line on standard error naming the
+// file and the cause, and no output file, whole, partial or beside.
+TEST_F(Compiler, FailuresLeaveNoFileAndNameTheCause) {
+  struct Case {
+    std::string what, score;
+    std::vector<std::string> args;  // "@" stands for the scratch folder
+    rlim_t fileLimit;
+    int status;
+    std::string words;
+  };
+  const std::string big(45, '0');
+  const std::vector<Case> cases = {
+      {"a device as output", "0 .. 8 global:custom.1 const 1", {"@/t.score", "/dev/full"}, 0, 1,
+       "/dev/full: cannot write the clips file: not a regular file"},
+      {"a folder as output", "0 .. 8 global:custom.1 const 1", {"@/t.score", "@"}, 0, 1,
+       ": cannot write the clips file: not a regular file"},
+      {"a missing folder", "0 .. 8 global:custom.1 const 1", {"@/t.score", "@/none/out.clips"}, 0, 1,
+       "/none/out.clips: cannot write the clips file: No such file or directory"},
+      {"a write that fails", manyClips(400), {"@/t.score", "@/out.clips"}, 8192, 1,
+       "/out.clips: cannot write the clips file: File too large"},
+      {"a runaway repeat", "0 .. 1/1000 each 1/1000 until 342 global:custom.2 const 1", {"@/t.score", "@/out.clips"}, 0,
+       1, "t.score:1: the repeat would make"},
+      {"an index out of range", "0 .. 8 global:camera.fov[99999999999999999999] const 1",
+       {"@/t.score", "@/out.clips"}, 0, 1, "t.score:1: 'camera.fov[99999999999999999999]': the index in [ ]"},
+      {"a value beyond float range", "0 .. 8 global:custom.1 const 1" + big, {"@/t.score", "@/out.clips"}, 0, 1,
+       "t.score:1: const's value: '1" + big + "' lies beyond the range of a float"},
+      {"a missing score", "", {"@/none.score", "@/out.clips"}, 0, 1,
+       "/none.score: cannot read the score: No such file or directory"},
+      {"a folder as score", "", {"@", "@/out.clips"}, 0, 1, ": cannot read the score: Is a directory"},
+      {"a wrong call", "", {"@/t.score"}, 0, 2, "usage: compile_score SCORE OUT"},
+  };
+  for (const auto& c : cases) {
+    if (!c.score.empty()) write("t.score", c.score + "\n");
+    std::vector<std::string> args;
+    for (std::string a : c.args) args.push_back(a[0] == '@' ? dir_ + a.substr(1) : a);
+    const Result r = run(args, c.fileLimit);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    const auto left = names(dir_);
+    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"t.score"}) << c.what << ": left " << left.back();
+    std::filesystem::remove(dir_ + "/t.score");
+  }
+  struct stat st {};
+  ASSERT_EQ(stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full was replaced";
+}
+
+// A failed run leaves an earlier clips file as it was; a good one replaces it whole.
+TEST_F(Compiler, OutputIsReplacedWholeOrNotAtAll) {
+  write("old.clips", "the clips of an earlier run");
+  write("t.score", manyClips(400));
+  EXPECT_EQ(run({dir_ + "/t.score", dir_ + "/old.clips"}, 8192).status, 1);
+  EXPECT_EQ(readFile((dir_ + "/old.clips").c_str()), "the clips of an earlier run");
+  EXPECT_EQ(run({dir_ + "/t.score", dir_ + "/old.clips"}).status, 0);
+  EXPECT_EQ(readFile((dir_ + "/old.clips").c_str()), score::clipsText(compile(manyClips(400), "t.score")));
+  EXPECT_EQ(names(dir_), (std::vector<std::string>{"old.clips", "t.score"}));
+}
+
+// A full disk (a small tmpfs; needs the right to mount, skipped without it).
+TEST_F(Compiler, FullDiskLeavesNoFile) {
+  const std::string disk = dir_ + "/disk";
+  std::filesystem::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  mounted_ = disk;
+  write("t.score", manyClips(400));
+  const Result r = run({dir_ + "/t.score", disk + "/out.clips"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, disk + "/out.clips: cannot write the clips file: No space left on device\n");
+  EXPECT_TRUE(names(disk).empty());
 }
 
 // The show's score compiles; its clips file reads back through the program's reader

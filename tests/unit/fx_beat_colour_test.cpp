@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "failure_of.hpp"
@@ -39,6 +41,7 @@ TEST_F(FxTest, BeatReadersFromTheClock) {
     EXPECT_EQ(fx::getBeatF(c.x), c.beatF) << c.t << " x" << c.x;
     EXPECT_EQ(fx::getBeat_p(c.x), c.beat) << c.t;
     EXPECT_EQ(fx::getBeat_pWide(c.x), c.beat) << c.t;
+    EXPECT_EQ(fx::getBeat_pWhole(c.x), static_cast<double>(c.beat)) << c.t;
     EXPECT_NEAR(fx::getModuloBeat_p(c.x), c.modulo, 1e-6) << c.t;
   }
   base::setMilisecs(-100.0f);
@@ -76,11 +79,64 @@ TEST(FxBeat, FfracAndGuardedFloors) {
   }
 }
 
+TEST(FxBeat, ExactWholeFloors) {
+  const float maxF = std::numeric_limits<float>::max();
+  struct Case {
+    float v;
+    std::optional<double> n;
+    std::optional<int32_t> mod8;
+  };
+  const Case cases[] = {
+      {1e36f, 999999961690316245365415600208216064.0, 0},
+      {-1e36f, -999999961690316245365415600208216064.0, 0},
+      {maxF, 340282346638528859811704183484516925440.0, 0},
+      {-maxF, -340282346638528859811704183484516925440.0, 0},
+      {3e9f, 3000000000.0, 0},
+      {8388607.5f, 8388607.0, 7},
+      {-8388607.5f, -8388608.0, 0},
+      {2.75f, 2.0, 2},
+      {-0.25f, -1.0, 7},
+      {-9.5f, -10.0, 6},
+      {-3.0f, -3.0, 5},
+      {1e-30f, 0.0, 0},
+      {-1e-30f, -1.0, 7},
+      {0.0f, 0.0, 0},
+      {-0.0f, 0.0, 0},
+      {NaN, std::nullopt, std::nullopt},
+      {inf, std::nullopt, std::nullopt},
+      {-inf, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fx::floorWhole(c.v), c.n) << c.v;
+    EXPECT_EQ(fx::floorWholeMod(c.v, 8), c.mod8) << c.v;
+  }
+  // Every digit exact, where the 64-bit form stops at its largest value; -0 gives +0.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", *fx::floorWhole(1e36f));
+  EXPECT_STREQ(text, "999999961690316245365415600208216064");
+  EXPECT_EQ(fx::floorToInt64(1e36f), INT64_MAX);
+  EXPECT_FALSE(std::signbit(*fx::floorWhole(-0.0f)));
+  EXPECT_EQ(fx::floorWholeMod(-1.5f, 3), 1);
+  EXPECT_FALSE(fx::floorWholeMod(1.0f, 0));
+}
+
 TEST_F(FxTest, ClockOutOfRangeGivesBoundedBeats) {
   for (float t : {NaN, inf, 3e38f}) {
     base::setMilisecs(t);
     const int32_t b = fx::getBeat_p(1.0f);
     EXPECT_TRUE(b == 0 || b == INT32_MAX) << t;
+  }
+  // The whole form stays exact where the 64-bit one saturates, and has no beat for NaN/inf.
+  base::setMilisecs(3e38f);
+  EXPECT_EQ(fx::getBeat_pWhole(1.0f), static_cast<double>(fx::getBeatF(1.0f)));
+  EXPECT_GT(fx::getBeatF(1.0f), 1e35f);
+  EXPECT_EQ(fx::getBeat_pWide(1.0f), INT64_MAX);
+  base::setMilisecs(-3e38f);
+  EXPECT_EQ(fx::getBeat_pWhole(1.0f), static_cast<double>(fx::getBeatF(1.0f)));
+  EXPECT_EQ(fx::getBeat_pWide(1.0f), INT64_MIN);
+  for (float t : {NaN, inf, -inf}) {
+    base::setMilisecs(t);
+    EXPECT_FALSE(fx::getBeat_pWhole(1.0f)) << t;
   }
 }
 

@@ -18,6 +18,18 @@ struct Control {
   float value;
 };
 
+// Holds the slots at their values from now on (all others 0), the timeline and the clock
+// at music time t. The clips' noise needs a noise source (the fixture's, or the host's).
+inline void holdControls(const std::vector<Control>& controls, float t) {
+  std::vector<std::string> es;
+  for (const Control& c : controls)
+    es.push_back(timeline_test::entry(0, 250000, c.group, c.slot, timeline_test::constant(c.value)));
+  timeline::setClipsText(timeline_test::fileOf(es));
+  timeline::restartAt(0, 260571);
+  timeline::advance(static_cast<int32_t>(t));
+  base::setMilisecs(t);
+}
+
 class FxTest : public timeline_test::TimelineTest {
  protected:
   void SetUp() override {
@@ -32,16 +44,7 @@ class FxTest : public timeline_test::TimelineTest {
     base::setMilisecs(0.0f);
   }
   // Holds the slots at their values from now on (all others 0) at music time t.
-  void hold(const std::vector<Control>& controls, float t = 1000.0f) {
-    std::vector<std::string> es;
-    for (const Control& c : controls)
-      es.push_back(timeline_test::entry(0, 250000, c.group, c.slot, timeline_test::constant(c.value)));
-    timeline::setClipsText(timeline_test::fileOf(es));
-    timeline::restartAt(0, 260571);
-    const int32_t n = static_cast<int32_t>(t);
-    timeline::advance(n);
-    base::setMilisecs(t);
-  }
+  void hold(const std::vector<Control>& controls, float t = 1000.0f) { holdControls(controls, t); }
   static const float* R() { return base::getRandomBufferF(); }
 };
 

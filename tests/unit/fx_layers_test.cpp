@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "failure_of.hpp"
@@ -154,6 +156,13 @@ TEST(FxKaleidoscope, BeatParityAndWrappersCallTheScene) {
   EXPECT_FALSE(fx::kaleidoscopeBeat(-10.0f, 1.0f));  // beat -1
   EXPECT_FALSE(fx::kaleidoscopeBeat(std::nanf(""), 1.0f));
   EXPECT_TRUE(fx::kaleidoscopeBeat(1e38f, 1.0f));
+  EXPECT_TRUE(fx::kaleidoscopeBeat(-0.0f, 1.0f));
+  EXPECT_FALSE(fx::kaleidoscopeBeat(std::numeric_limits<float>::infinity(), 1.0f));
+  // Parity of whole beats beyond every built-in integer; none counts as odd.
+  EXPECT_TRUE(fx::evenBeat(999999961690316245365415600208216064.0));
+  EXPECT_FALSE(fx::evenBeat(-9007199254740991.0));
+  EXPECT_FALSE(fx::evenBeat(-3.0));
+  EXPECT_FALSE(fx::evenBeat(std::nullopt));
 
   int calls = 0;
   Vec3 got{};

@@ -55,7 +55,7 @@ TEST(NumberHelpers, FfracAndFloredModulo) {
                                  {-0.000000001f, 1.0f}, {16777216.5f, 0.0f}, {-8388609.0f, 0.0f}};
   for (auto c : fr) EXPECT_EQ(host::ffrac(c.x), c.r) << c.x;
   struct { float a, b, r; } md[] = {{5.5f, 2.0f, 1.5f}, {-1.0f, 3.0f, 2.0f}, {1.0f, -3.0f, -2.0f}, {6.0f, 3.0f, 0.0f}};
-  for (auto c : md) EXPECT_EQ(host::fmod(c.a, c.b), c.r) << c.a << " " << c.b;
-  EXPECT_TRUE(std::isnan(host::fmod(1.0f, 0.0f)));
+  for (auto c : md) EXPECT_EQ(host::floorRem(c.a, c.b), c.r) << c.a << " " << c.b;
+  EXPECT_TRUE(std::isnan(host::floorRem(1.0f, 0.0f)));
   EXPECT_TRUE(std::isnan(host::ffrac(INFINITY)));
 }

@@ -33,6 +33,7 @@ TEST(KnotGrowingScene, BarsChooseKnotAndCameraSign) {
     EXPECT_EQ(p.b, -0.2f);
     EXPECT_EQ(p.c, 0.3f);
     EXPECT_NEAR(p.radius, 0.05f * 2.7182817f, 1e-7f);
+    EXPECT_EQ(p.nearFar, (std::pair{1.0f, 10.0f}));
   }
 }
 
@@ -89,6 +90,7 @@ TEST(KnotOpeningScene, CameraMirrorsFromBeat112) {
     EXPECT_EQ(p.beat, c.beat);
     EXPECT_EQ(p.camera[1], c.negated ? -0.3f : 0.3f) << c.doubleBeat;
     for (int i : {0, 2, 3, 4, 5, 6, 7, 8}) EXPECT_EQ(p.camera[i], kCamera[i]);
+    EXPECT_EQ(p.nearFar, (std::pair{1.0f, 10.0f}));
   }
 }
 

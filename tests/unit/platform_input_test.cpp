@@ -16,6 +16,7 @@ using namespace platform;
 
 TEST(Input, KeysButtonsAndModifiers) {
   clearQuitFlag();
+  setKeyState(MyKeyState{});
   std::vector<std::string> seen;
   KeyboardCallback kb = [&](const Key& k, KeyStateUD s, const Modifiers& m) {
     seen.push_back(keyText(k) + "," + keyStateText(s) + "," + modifiersText(m));
@@ -45,6 +46,7 @@ TEST(Input, KeysButtonsAndModifiers) {
 }
 
 TEST(WindowSize, ResolutionAndAspect) {
+  resetWindowResolutionForTesting();
   EXPECT_THROW(getResolution(), std::exception);  // empty before the window exists
   setWindowResolution(1280, 720);
   EXPECT_EQ(getResolution<double>(), std::make_pair(1280.0, 720.0));

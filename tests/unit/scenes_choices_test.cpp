@@ -55,6 +55,13 @@ TEST(Backgrounds, TableParamsAndFlicker) {
   EXPECT_EQ(zuzda2vegeIndex(b432 + 70.0f + kBeat / 4), 1);
   EXPECT_EQ(zuzda2vegeIndex(b432 + 70.0f + 2 * kBeat), 0);
   EXPECT_FALSE(zuzda2vegeIndex(std::numeric_limits<float>::infinity()));
+  // Negative times count down from 7; huge ones stay exact (every such floor is a multiple of 8).
+  EXPECT_EQ(zuzda2vegeIndex(-1.0f), 7);
+  EXPECT_EQ(zuzda2vegeIndex(-0.0f), 0);
+  EXPECT_EQ(zuzda2vegeIndex(-kBeat / 4 - 1.0f), 6);
+  EXPECT_EQ(zuzda2vegeIndex(1e35f), 0);
+  EXPECT_FALSE(zuzda2vegeIndex(std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_FALSE(zuzda2vegeIndex(3e38f));  // four times that overflows to infinity
 }
 
 TEST(Backgrounds, QuadCorners) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "failure_of.hpp"
 #include "math/color.hpp"
@@ -19,8 +20,12 @@ TEST(SceneMath, FlooredModuloAndDivision) {
   struct {
     float x, y, r;
   } fm[] = {{5.5f, 4, 1.5f}, {-1, 4, 3}, {1, -4, -3}, {8, 4, 0}, {-8, 4, 0}};
-  for (auto c : fm) EXPECT_EQ(scenes::fmod(c.x, c.y), c.r) << c.x << " " << c.y;
-  EXPECT_TRUE(std::isnan(scenes::fmod(std::numeric_limits<float>::quiet_NaN(), 4)));
+  for (auto c : fm) EXPECT_EQ(scenes::floorRem(c.x, c.y), c.r) << c.x << " " << c.y;
+  EXPECT_TRUE(std::isnan(scenes::floorRem(std::numeric_limits<float>::quiet_NaN(), 4)));
+  // A quotient that is not finite has no floor: an infinite x, y = 0 and an overflow alike.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (auto [x, y] : {std::pair{inf, 4.0f}, {1.0f, 0.0f}, {1e30f, 1e-30f}})
+    EXPECT_TRUE(std::isnan(scenes::floorRem(x, y))) << x << " " << y;
   EXPECT_EQ(floorDiv(-1, 2), -1);
   EXPECT_EQ(floorDiv(7, 2), 3);
   EXPECT_EQ(floorDiv(-7, -2), 3);
@@ -29,9 +34,9 @@ TEST(SceneMath, FlooredModuloAndDivision) {
   EXPECT_EQ(floorMod(1, -4), -3);
   EXPECT_EQ(failureOf([] { floorDiv(1, 0); }), "divide by zero");
   EXPECT_EQ(failureOf([] { floorMod(1, 0); }), "divide by zero");
-  EXPECT_EQ(floorModF(-0.5f, 8), 7);
-  EXPECT_EQ(floorModF(1e30f, 8), 0);
-  EXPECT_FALSE(floorModF(std::numeric_limits<float>::infinity(), 8));
+  EXPECT_EQ(floorWholeMod(-0.5f, 8), 7);
+  EXPECT_EQ(floorWholeMod(1e30f, 8), 0);
+  EXPECT_FALSE(floorWholeMod(std::numeric_limits<float>::infinity(), 8));
 }
 
 TEST(SceneMath, EaseCurvesAndPaths) {
@@ -108,6 +113,12 @@ TEST(CameraMixing, ModesAndCounter) {
   } sel[] = {{-1.0f, Campari::Independent},          {-0.5f, Campari::FirstPlusMinusSecond},
              {0.0f, Campari::FirstOrFirstPlusSecond}, {0.5f, Campari::FirstPlusLoopTimesSecond},
              {1.0f, Campari::Independent},           {4.0f, Campari::Independent},
+             {-0.0f, Campari::FirstOrFirstPlusSecond}, {-0.75f, Campari::Independent},
+             {0.99999988f, Campari::FirstPlusLoopTimesSecond}, {-1.0000001f, Campari::Independent},
+             // floor(2 (x + 1)) far beyond 64 bits is still neither 1, 2 nor 3.
+             {1e36f, Campari::Independent},         {-1e36f, Campari::Independent},
+             {std::numeric_limits<float>::max(), Campari::Independent},
+             {-std::numeric_limits<float>::infinity(), Campari::Independent},
              {std::numeric_limits<float>::quiet_NaN(), Campari::Independent}};
   for (auto s : sel) EXPECT_EQ(toCampari(s.x), s.m) << s.x;
 }

@@ -5,14 +5,16 @@
 //
 //   cd build/demo && ../modularis-capture --beats 64:456:8 --size 640x360 --out /tmp/x --sheet /tmp/x/sheet.png
 //
-// Status: 0 done, 1 a GL error, a non-finite vertex or a failure of the program,
-// 2 bad input (nothing rendered).
+// Status: 0 done, 1 a GL error, a non-finite vertex, a failure of the program or a
+// picture that cannot be written (each is written whole or not at all), 2 bad input
+// (nothing rendered).
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,9 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "base/clock.hpp"
 #include "base/datafiles.hpp"
 #include "base/failure.hpp"
+#include "base/whole_file.hpp"
 #include "gl/procs.hpp"
 #include "gl/view.hpp"
 #include "host/frame.hpp"
@@ -138,6 +142,7 @@ std::string fmt(const char* f, double v) {
 
 struct Timing {
   double cpuMedian = 0, cpuMax = 0, wallMedian = 0, wallMax = 0;
+  double allocMedian = 0, allocMax = 0;  // heap allocations of the render thread per frame
 };
 
 struct Done {
@@ -190,19 +195,22 @@ class Run {
     const float t = times.back();
     Done d{m, -1, "", {}};
     if (o_.profile) {
-      std::vector<double> cpu, wall;
+      std::vector<double> cpu, wall, alloc;
       for (int r = 0; r < o_.repeat; ++r) {
         glFinish();
         const double c0 = threadCpuMs(), w0 = wallMs();
+        const long a0 = alloc_counter::threadAllocations();
         frame(t);
+        const long a1 = alloc_counter::threadAllocations();
         const double c1 = threadCpuMs();
         glFinish();
         const double w1 = wallMs();
         cpu.push_back(c1 - c0);
         wall.push_back(w1 - w0);
+        alloc.push_back(static_cast<double>(a1 - a0));
       }
-      auto c = capture::summarize(cpu), w = capture::summarize(wall);
-      d.timing = {c.median, c.max, w.median, w.max};
+      auto c = capture::summarize(cpu), w = capture::summarize(wall), a = capture::summarize(alloc);
+      d.timing = {c.median, c.max, w.median, w.max, a.median, a.max};
     } else {
       frame(t);
     }
@@ -216,14 +224,16 @@ class Run {
       const capture::Rgb img = readFrame(o_.width, o_.height);
       if (o_.outDir) {
         const auto path = std::filesystem::path(*o_.outDir) / m.fileName();
-        if (!capture::writePng(path.string(), img)) throw Fault{"cannot write " + path.string()};
+        if (auto why = capture::writePng(path.string(), img); !why.empty())
+          throw Fault{"cannot write " + path.string() + ": " + why};
         line += "  -> " + path.string();
       }
       if (o_.sheet) sheet_.push_back({capture::shrink(img, std::min(kThumbW, o_.width)), label});
     }
     if (o_.profile)
       line += "  cpu " + fmt("%.3f", d.timing.cpuMedian) + " ms (max " + fmt("%.3f", d.timing.cpuMax) + ")  wall " +
-              fmt("%.2f", d.timing.wallMedian) + " ms (max " + fmt("%.2f", d.timing.wallMax) + ")";
+              fmt("%.2f", d.timing.wallMedian) + " ms (max " + fmt("%.2f", d.timing.wallMax) + ")  allocs " +
+              fmt("%g", d.timing.allocMedian) + " (max " + fmt("%g", d.timing.allocMax) + ")";
     std::cout << line << std::endl;
     done_.push_back(d);
   }
@@ -237,7 +247,8 @@ class Run {
 
   void writeSheet() {
     const capture::Rgb sheet = capture::contactSheet(sheet_);
-    if (!capture::writePng(*o_.sheet, sheet)) throw Fault{"cannot write " + *o_.sheet};
+    if (auto why = capture::writePng(*o_.sheet, sheet); !why.empty())
+      throw Fault{"cannot write " + *o_.sheet + ": " + why};
     std::cout << "sheet of " << sheet_.size() << " frames -> " << *o_.sheet << std::endl;
   }
 
@@ -254,22 +265,27 @@ class Run {
     for (const auto& d : done_) rows["whole show"].push_back(&d);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats)\n"
+    std::printf("\nprofile at %dx%d, %d frames per moment: milliseconds per frame (median of the repeats),\n"
+                "heap allocations per frame of the render thread (median of the repeats; max of every frame)\n"
                 "renderer %s, %u hardware threads\n",
                 o_.width, o_.height, o_.repeat, renderer ? renderer : "(unknown)", std::thread::hardware_concurrency());
-    std::printf("%-22s %6s | %10s %6s %6s | %10s %6s %6s | %s\n", "scene", "beats", "cpu median", "p95", "max",
-                "wall med.", "p95", "max", ">= 60 fps");
+    std::printf("%-22s %6s | %10s %6s %6s | %10s %6s %6s | %9s | %6s %6s\n", "scene", "beats", "cpu median", "p95",
+                "max", "wall med.", "p95", "max", ">= 60 fps", "allocs", "max");
     for (const auto& name : order) {
-      std::vector<double> cpu, wall;
+      std::vector<double> cpu, wall, alloc;
+      double allocMax = 0;
       int fast = 0;
       for (const Done* d : rows[name]) {
         cpu.push_back(d->timing.cpuMedian);
         wall.push_back(d->timing.wallMedian);
+        alloc.push_back(d->timing.allocMedian);
+        allocMax = std::max(allocMax, d->timing.allocMax);
         if (d->timing.wallMedian <= 1000.0 / 60.0) ++fast;
       }
-      auto c = capture::summarize(cpu), w = capture::summarize(wall);
-      std::printf("%-22s %6zu | %10.3f %6.3f %6.3f | %10.2f %6.2f %6.2f | %5.1f%%\n", name.c_str(), cpu.size(),
-                  c.median, c.p95, c.max, w.median, w.p95, w.max, 100.0 * fast / static_cast<double>(cpu.size()));
+      auto c = capture::summarize(cpu), w = capture::summarize(wall), a = capture::summarize(alloc);
+      std::printf("%-22s %6zu | %10.3f %6.3f %6.3f | %10.2f %6.2f %6.2f | %8.1f%% | %6.1f %6.0f\n", name.c_str(),
+                  cpu.size(), c.median, c.p95, c.max, w.median, w.p95, w.max,
+                  100.0 * fast / static_cast<double>(cpu.size()), a.median, allocMax);
     }
     std::fflush(stdout);
   }
@@ -303,8 +319,9 @@ int main(int argc, char** argv) {
   if (o.sheet) {
     auto parent = std::filesystem::path(*o.sheet).parent_path();
     if (parent.empty()) parent = ".";
-    if (std::filesystem::is_directory(*o.sheet) || !writableFolder(parent))
-      badInput("cannot write the sheet '" + *o.sheet + "'");
+    if (auto why = base::outputRefusal(*o.sheet); !why.empty())
+      badInput("cannot write the sheet '" + *o.sheet + "': " + why);
+    if (!writableFolder(parent)) badInput("cannot write the sheet '" + *o.sheet + "'");
   }
 
   // The program's start-up without sound: restart at the cut, the window with its GL

@@ -89,7 +89,9 @@ const char* usage() {
   return "usage: modularis-capture [--beats A:B:STEP] [--ms T1,T2,...] [--warmup MS] [--fps N] [--size WxH]\n"
          "                         [--out DIR] [--sheet FILE] [--check-finite] [--profile] [--repeat N]\n"
          "Run it from the demo directory. Renders each moment offscreen after MS milliseconds of frames\n"
-         "at N frames per second (default 1000 ms at 60) and writes beat-064.png / ms-0036571.png under DIR.\n";
+         "at N frames per second (default 1000 ms at 60) and writes beat-064.png / ms-0036571.png under DIR.\n"
+         "--profile runs each moment N times (--repeat, default 3) and reports per frame the render thread's\n"
+         "CPU time, the wall time to glFinish and its heap allocations (operator new calls, the GL driver's too).\n";
 }
 
 Parsed parseOptions(const std::vector<std::string>& args) {

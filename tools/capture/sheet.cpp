@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/whole_file.hpp"
+
 namespace capture {
 
 namespace {
@@ -100,9 +102,15 @@ Rgb contactSheet(const std::vector<SheetEntry>& entries, int cols) {
   return sheet;
 }
 
-bool writePng(const std::string& path, const Rgb& img) {
-  if (img.w <= 0 || img.h <= 0) return false;
-  return stbi_write_png(path.c_str(), img.w, img.h, 3, img.px.data(), img.w * 3) != 0;
+std::string writePng(const std::string& path, const Rgb& img) {
+  if (img.w <= 0 || img.h <= 0) return "an empty picture";
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, img.w, img.h, 3, img.px.data(), img.w * 3) || png.empty())
+    return "the picture cannot be encoded";
+  return base::writeWholeFile(path, png);
 }
 
 Summary summarize(std::vector<double> v) {

@@ -26,8 +26,9 @@ struct SheetEntry {
 // The thumbnails `cols` to a row, each with its label lines under it.
 Rgb contactSheet(const std::vector<SheetEntry>& entries, int cols = 6);
 
-// Writes a PNG; false when the file cannot be written. Same picture, same bytes.
-bool writePng(const std::string& path, const Rgb& img);
+// Writes a PNG whole or not at all (base::writeWholeFile): "" when done, else the
+// cause. Same picture, same bytes.
+std::string writePng(const std::string& path, const Rgb& img);
 
 // Summary of a list of timings.
 struct Summary {

@@ -16,6 +16,10 @@ namespace score {
 namespace {
 
 constexpr double kShowEndBeat = 456.0;  // the end of the default cut
+// Most clips a score may make: far above what a show uses (a few hundred), far below
+// what the program could read (a million read fine), and refused before the memory is spent.
+constexpr int kMostClips = 100000;
+constexpr double kFloatMax = 3.4028234663852886e38;  // the largest finite float
 
 struct Line {
   const std::string& file;
@@ -65,16 +69,25 @@ std::optional<double> number(const std::string& s) {
   };
   if (auto slash = s.find('/'); slash != std::string::npos) {
     auto a = decimal(s.substr(0, slash)), b = decimal(s.substr(slash + 1));
-    if (!a || !b || *b == 0) return std::nullopt;
+    if (!a || !b || *b == 0 || !std::isfinite(*a / *b)) return std::nullopt;
     return *a / *b;
   }
   return decimal(s);
+}
+
+// A whole number from 0 to `most`, digits only.
+std::optional<int> wholeNumber(const std::string& s, int most) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || s[0] == '-' || ec != std::errc() || p != s.data() + s.size() || v > most) return std::nullopt;
+  return v;
 }
 
 double numberAt(const std::vector<std::string>& t, size_t i, const std::string& what, const Line& at) {
   if (i >= t.size()) at.fail(what + " is missing");
   auto v = number(t[i]);
   if (!v) at.fail(what + ": '" + t[i] + "' is not a number");
+  if (std::fabs(*v) > kFloatMax) at.fail(what + ": '" + t[i] + "' lies beyond the range of a float (3.4e38)");
   return *v;
 }
 
@@ -120,16 +133,16 @@ std::pair<int32_t, int32_t> slotAt(const std::string& s, const Line& at) {
   const auto& names = timeline::allfx_p()[static_cast<size_t>(g)].second;
   std::string rest = s.substr(colon + 1);
   if (rest.size() > 1 && rest[0] == '#') {
-    auto n = number(rest.substr(1));
-    if (!n || *n != std::floor(*n) || *n < 0 || *n > 63) at.fail("'" + rest + "' is not a slot number 0 to 63");
-    return {g, static_cast<int32_t>(*n)};
+    auto n = wholeNumber(rest.substr(1), 63);
+    if (!n) at.fail("'" + rest + "' is not a slot number 0 to 63");
+    return {g, *n};
   }
   std::optional<int> index;
   if (!rest.empty() && rest.back() == ']') {
     const auto open = rest.rfind('[');
-    auto k = open == std::string::npos ? std::nullopt : number(rest.substr(open + 1, rest.size() - open - 2));
-    if (!k || *k != std::floor(*k) || *k < 0) at.fail("'" + rest + "': the index in [ ] is a whole number from 0");
-    index = static_cast<int>(*k);
+    auto k = open == std::string::npos ? std::nullopt : wholeNumber(rest.substr(open + 1, rest.size() - open - 2), 63);
+    if (!k) at.fail("'" + rest + "': the index in [ ] is a whole number from 0 to 63");
+    index = *k;
     rest = rest.substr(0, open);
   }
   std::string name = rest;
@@ -222,6 +235,9 @@ std::array<float, 16> shapeAt(const std::vector<std::string>& t, size_t i, const
   if (dutyGiven && wave != "pulse") at.fail("'duty' belongs to 'pulse'");
   if (wave == "pulse" && !dutyGiven) at.fail("'pulse' needs 'duty D'");
   if ((seen.count("every") || seen.count("pow")) && !envelope) at.fail("'every' and 'pow' belong to beat, flash or noisy");
+  if (!(std::fabs(base) <= kFloatMax))
+    at.fail("the clip's value at its start lies beyond the range of a float (3.4e38)");
+  if (!(std::fabs(speed) <= kFloatMax)) at.fail("the clip's speed lies beyond the range of a float (3.4e38)");
   s[0] = static_cast<float>(base);
   s[1] = static_cast<float>(speed);
   if (wave) {
@@ -234,6 +250,8 @@ std::array<float, 16> shapeAt(const std::vector<std::string>& t, size_t i, const
     s[14] = static_cast<float>(power - 1.0);
     s[15] = static_cast<float>(-std::log2(every) / 3.25);
   }
+  for (float v : s)
+    if (!std::isfinite(v)) at.fail("the clip's weights add up beyond the range of a float (3.4e38)");
   return s;
 }
 
@@ -297,6 +315,13 @@ std::vector<CompiledClip> compile(const std::string& text, const std::string& fi
     }
     if (used >= t.size()) at.fail("the clip names no slot");
     const auto [g, x] = slotAt(t[used], at);
+    // The clips the line makes, counted before any is made: one, or one for each start before C.
+    const double count = each > 0 && until > span.from ? std::ceil((until - span.from) / each) : 1;
+    if (count > kMostClips)
+      at.fail("the repeat would make " + (count < 1e12 ? std::to_string(static_cast<int64_t>(count)) : "over 10^12") +
+              " clips, more than a show can use (" + std::to_string(kMostClips) + ")");
+    if (static_cast<double>(clips.size()) + count > kMostClips)
+      at.fail("the score would make more than " + std::to_string(kMostClips) + " clips, more than a show can use");
     for (int k = 0;; ++k) {
       const Span sk{span.from + k * each, span.to + k * each};
       if (k > 0 && !(sk.from < until)) break;

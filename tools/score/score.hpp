@@ -14,8 +14,12 @@
 // Times: beats as decimals (64, 64.5) or fractions (129/2), "end" for beat 456, the
 // end of the show. A span "A .. B" lives from beat A up to (not including) beat B;
 // "A .. B each P until C" repeats it every P beats while it starts before beat C.
+// A score makes at most 100,000 clips (a show uses a few hundred): a line or a score
+// that would make more is refused before its clips are made.
+// Numbers lie within the range of a float (about 3.4e38), as do the settings made from them.
 // Slots: group ":" name, the name bare or in double quotes; a name that several
-// slots share takes "[k]" for its k-th slot counted from 0; "#n" is slot n itself.
+// slots share takes "[k]" for its k-th slot counted from 0; "#n" is slot n itself (k and n
+// whole numbers, 0 to 63).
 // Groups: global, modular, fraktal, eleje.
 //
 // Shapes (each at most once a clip; the value is the sum of its terms):
