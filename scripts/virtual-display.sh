@@ -9,6 +9,11 @@
 # or HUP, the command's whole group and the server are stopped and waited for, so
 # no process and no file (lock, socket, authority file) stays behind. The exit
 # status is the command's, or 128 + the signal's number.
+#
+# The server, too, runs in a session of its own: a signal to this script's whole
+# process group (a terminal's Ctrl-C, a timeout's second TERM) reaches only this
+# script, which stops the command first and the server after it, so the command
+# never sees its display go away under it.
 set -uo pipefail
 
 screen=1280x720x24
@@ -70,7 +75,9 @@ trap 'on_signal 1' HUP
 trap 'on_signal 2' INT
 trap 'on_signal 15' TERM
 
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp 2>/dev/null; }
+# setsid runs Xvfb in the coprocess's own process (it is no group leader), so the id
+# stays the server's.
+coproc XVFB { exec setsid Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp 2>/dev/null; }
 server=$XVFB_PID
 if ! read -r -t 30 -u "${XVFB[0]}" number || [ -z "$number" ]; then
   echo "$0: the virtual display did not start (is Xvfb installed?)" >&2

@@ -34,7 +34,8 @@ GLuint loadCubeMap(const std::string& base, const std::string& ext) {
   applyFilterPair(GL_TEXTURE_CUBE_MAP, true);
   std::vector<std::string> faces;
   for (int k = 0; k < 6; ++k) faces.push_back(base + std::to_string(k) + "." + ext);
-  files::PicturesAhead pictures(faces);  // decoded ahead, uploaded here in face order
+  // Decoded ahead, uploaded here in face order.
+  files::PicturesAhead pictures(faces, 0, largestTextureSide(GL_MAX_CUBE_MAP_TEXTURE_SIZE));
   for (int k = 0; k < 6; ++k) {
     const Image img = pictures.take(static_cast<std::size_t>(k));
     const ComponentFormat f = componentFormat(img.components);

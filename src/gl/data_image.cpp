@@ -18,16 +18,17 @@ Image pictureOrFail(std::variant<std::string, Image>&& answer, const std::string
   return base::fromRight(std::move(answer));
 }
 
-Image loadImage_p(int comps, const std::string& name) {
+Image loadImage_p(int comps, const std::string& name, int maxSide) {
   const std::string path = base::dataFilePath(name);
-  return pictureOrFail(gl::loadImage_p(comps, path), path);
+  return pictureOrFail(gl::loadImage_p(comps, path, maxSide), path);
 }
 
-Image loadImage(const std::string& name) { return loadImage_p(0, name); }
+Image loadImage(const std::string& name, int maxSide) { return loadImage_p(0, name, maxSide); }
 
-PicturesAhead::PicturesAhead(std::vector<std::string> names, int comps)
-    : names_(std::move(names)), comps_(comps), done_(names_.size()) {
-  const std::size_t n = std::min<std::size_t>(names_.size(), std::max(1u, std::thread::hardware_concurrency()));
+PicturesAhead::PicturesAhead(std::vector<std::string> names, int comps, int maxSide)
+    : names_(std::move(names)), comps_(comps), maxSide_(maxSide), done_(names_.size()) {
+  const std::size_t n =
+      std::min({names_.size(), kAhead, static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()))});
   workers_.reserve(n);
   for (std::size_t i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -37,6 +38,7 @@ PicturesAhead::~PicturesAhead() {
     std::lock_guard<std::mutex> g(m_);
     stop_ = true;
   }
+  room_.notify_all();
   for (auto& w : workers_) w.join();
 }
 
@@ -44,13 +46,14 @@ void PicturesAhead::work() {
   for (;;) {
     std::size_t i;
     {
-      std::lock_guard<std::mutex> g(m_);
+      std::unique_lock<std::mutex> lk(m_);
+      room_.wait(lk, [&] { return stop_ || next_ >= names_.size() || next_ < front_ + kAhead; });
       if (stop_ || next_ >= names_.size()) return;
       i = next_++;
     }
     std::variant<std::string, Image> answer;
     try {
-      answer = gl::loadImage_p(comps_, base::dataFilePath(names_[i]));
+      answer = gl::loadImage_p(comps_, base::dataFilePath(names_[i]), maxSide_);
     } catch (const std::exception& e) {
       answer = std::string(e.what());
     }
@@ -58,8 +61,13 @@ void PicturesAhead::work() {
       std::lock_guard<std::mutex> g(m_);
       done_[i] = std::move(answer);
     }
-    cv_.notify_all();
+    ready_.notify_all();
   }
+}
+
+std::size_t PicturesAhead::started() {
+  std::lock_guard<std::mutex> g(m_);
+  return next_;
 }
 
 Image PicturesAhead::take(std::size_t i) {
@@ -67,7 +75,11 @@ Image PicturesAhead::take(std::size_t i) {
   std::variant<std::string, Image> answer;
   {
     std::unique_lock<std::mutex> lk(m_);
-    cv_.wait(lk, [&] { return done_[i].has_value(); });
+    if (i > front_) {
+      front_ = i;
+      room_.notify_all();
+    }
+    ready_.wait(lk, [&] { return done_[i].has_value(); });
     answer = std::move(*done_[i]);
     done_[i].reset();
   }

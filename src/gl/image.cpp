@@ -58,12 +58,20 @@ std::variant<std::string, Image> decodeImage(const std::vector<uint8_t>& bytes) 
   return decodeImage_p(0, bytes);
 }
 
-std::variant<std::string, Image> loadImage_p(int comps, const std::string& path) {
+std::variant<std::string, Image> loadImage_p(int comps, const std::string& path, int maxSide) {
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::string(path + ": openBinaryFile: does not exist (" + std::strerror(errno) + ")");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::string(path + ": hGetContents: read error");
+    int w = 0, h = 0, n = 0;
+    // A header the decoder cannot read is left to the decoding, which says why.
+    if (maxSide > 0 && bytes.size() <= static_cast<std::size_t>(INT_MAX) &&
+        stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) && (w > maxSide || h > maxSide)) {
+      const std::string m = std::to_string(maxSide);
+      return path + ": the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", the GL's largest texture is " +
+             m + "x" + m;
+    }
     return decodeImage_p(comps, bytes);
   } catch (...) {
     return std::string("Unknown error");

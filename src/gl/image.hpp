@@ -68,7 +68,9 @@ std::variant<std::string, Image> decodeImage(const std::vector<uint8_t>& bytes);
 
 // Reads the file at `path` whole and decodes it with `comps` channels (0: as stored).
 // Never throws: a failure comes back as its description (a missing file: "... does not exist ...").
-std::variant<std::string, Image> loadImage_p(int comps, const std::string& path);
+// With `maxSide` > 0 a picture wider or higher than that is refused from its header, before
+// any decoding: "<path>: the picture is WxH, the GL's largest texture is MxM".
+std::variant<std::string, Image> loadImage_p(int comps, const std::string& path, int maxSide = 0);
 std::variant<std::string, Image> loadImage(const std::string& path);
 
 // Wraps pixels the program computed; nothing is copied. `release` runs when the last

@@ -60,10 +60,23 @@ std::string readSource(const std::string& path) {
   return text;
 }
 
-ShaderSources readAll(const std::vector<std::string>& names, const char* ext) {
+const char* extensionOf(GLenum kind) { return kind == GL_VERTEX_SHADER ? ".vsh" : ".fsh"; }
+
+// The file a shader's source comes from.
+std::string shaderFile(const std::string& name, GLenum kind) { return "Shaders/" + name + extensionOf(kind); }
+
+ShaderSources readAll(const std::vector<std::string>& names, GLenum kind) {
   ShaderSources table;
-  for (const auto& n : names) table[n] = readSource("Shaders/" + n + ext);  // a repeat: the later wins
+  for (const auto& n : names) table[n] = readSource(shaderFile(n, kind));  // a repeat: the later wins
   return table;
+}
+
+// "<program>: <files>: <first line of the driver's log>" on standard error, after what
+// standard output holds so far (the full log is there).
+void reportOnStderr(const std::string& files, const std::string& log, const char* noLog) {
+  std::cout.flush();
+  const std::string first = log.substr(0, log.find('\n'));
+  std::cerr << base::programName() << ": " << files << ": " << (first.empty() ? noLog : first) << std::endl;
 }
 
 // The info log of a shader or program object through its pair of GL queries (length, then
@@ -89,7 +102,8 @@ std::string programLog(GLuint program) {
                  GLPROC(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog));
 }
 
-void compilePass(const ShaderSources& sources, GLenum kind, const char* kindName, TableCell<ShaderCache>& cache) {
+void compilePass(const ShaderSources& sources, GLenum kind, TableCell<ShaderCache>& cache) {
+  const char* kindName = kind == GL_VERTEX_SHADER ? "vertex" : "fragment";
   if (sources.empty()) return;
   std::vector<GLuint> objects;
   objects.reserve(sources.size());
@@ -105,8 +119,9 @@ void compilePass(const ShaderSources& sources, GLenum kind, const char* kindName
     GLPROC(PFNGLGETSHADERIVPROC, glGetShaderiv)(shader, GL_COMPILE_STATUS, &status);
     if (status == 0) {
       std::cout << "compile error @ " << kindName << " shader \"" << name << "\":\n";
-      std::cout << shaderLog(shader) << "\n";
-      std::cout.flush();
+      const std::string log = shaderLog(shader);
+      std::cout << log << "\n";
+      reportOnStderr(shaderFile(name, kind), log, "does not compile (the driver gives no log)");
       continue;
     }
     cache.update([&, n = name](ShaderCache& c) { c[n] = shader; });
@@ -191,20 +206,20 @@ const ProgramEntry& requireProgramEntry(std::string_view name, std::shared_ptr<c
 // ---- sources and compilation ------------------------------------------------------
 
 void loadShaders(const std::vector<std::string>& vertexNames, const std::vector<std::string>& fragmentNames) {
-  ShaderSources vs = readAll(vertexNames, ".vsh");
-  ShaderSources fs = readAll(fragmentNames, ".fsh");
+  ShaderSources vs = readAll(vertexNames, GL_VERTEX_SHADER);
+  ShaderSources fs = readAll(fragmentNames, GL_FRAGMENT_SHADER);
   precompile(vs, fs);
 }
 
-void loadVertexShaders(const std::vector<std::string>& vertexNames) { precompile(readAll(vertexNames, ".vsh"), {}); }
+void loadVertexShaders(const std::vector<std::string>& vertexNames) { precompile(readAll(vertexNames, GL_VERTEX_SHADER), {}); }
 
 void loadFragmentShaders(const std::vector<std::string>& fragmentNames) {
-  precompile({}, readAll(fragmentNames, ".fsh"));
+  precompile({}, readAll(fragmentNames, GL_FRAGMENT_SHADER));
 }
 
 void precompile(const ShaderSources& vertexSources, const ShaderSources& fragmentSources) {
-  compilePass(vertexSources, GL_VERTEX_SHADER, "vertex", vertexCache());
-  compilePass(fragmentSources, GL_FRAGMENT_SHADER, "fragment", fragmentCache());
+  compilePass(vertexSources, GL_VERTEX_SHADER, vertexCache());
+  compilePass(fragmentSources, GL_FRAGMENT_SHADER, fragmentCache());
 }
 
 std::map<std::string, GLuint> compiledVertexShaders() { return *vertexCache().read(); }
@@ -255,8 +270,12 @@ bool link(const ProgramDefs& defs) {
     if (status == 0) {
       all = false;
       std::cout << "link error @ shader program \"" << name << "\":\n";
-      std::cout << programLog(program) << "\n";
-      std::cout.flush();
+      const std::string log = programLog(program);
+      std::cout << log << "\n";
+      std::string files;
+      for (const auto& v : shaders.first) files += (files.empty() ? "" : ", ") + shaderFile(v, GL_VERTEX_SHADER);
+      for (const auto& f : shaders.second) files += (files.empty() ? "" : ", ") + shaderFile(f, GL_FRAGMENT_SHADER);
+      reportOnStderr(files, log, "do not link (the driver gives no log)");
       continue;
     }
     const auto attribs = activeVariables(program, false);

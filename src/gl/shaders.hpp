@@ -31,7 +31,9 @@ void loadFragmentShaders(const std::vector<std::string>& fragmentNames);
 
 // Creates and compiles every shader of both tables, vertex shaders first, each kind in
 // name order; those that compile go into their cache, the others are reported on
-// standard output ("compile error @ vertex shader \"name\":" and the driver's log).
+// standard output ("compile error @ vertex shader \"name\":" and the driver's log) and
+// with one line on standard error, "<program>: Shaders/<name>.vsh: " (or .fsh) and the
+// log's first line.
 void precompile(const ShaderSources& vertexSources, const ShaderSources& fragmentSources);
 
 // The compiled-shader caches: name -> GL shader object.
@@ -69,7 +71,8 @@ std::string locationKey(const std::string& reportedName, GLint size);
 
 // Links every program of `defs` in name order from the compiled shaders and records each
 // one that links, with its attribute and uniform tables. A program that does not link is
-// reported on standard output ("link error @ shader program \"name\":" and the log) and
+// reported on standard output ("link error @ shader program \"name\":" and the log), with
+// one line on standard error naming its shader files and the log's first line, and is
 // left out. A shader that is not in its cache (it failed to compile) ends the call with
 // the fromMaybe failure. Returns true when every program of `defs` linked.
 bool link(const ProgramDefs& defs);

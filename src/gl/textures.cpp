@@ -55,10 +55,17 @@ Tex loadTextureForceComps(int comps, const std::string& name, bool smooth) {
   return texOf(files::loadImage_p(comps, name), smooth);
 }
 
+int largestTextureSide(GLenum query) {
+  GLint n = 0;
+  glGetIntegerv(query, &n);
+  return n > 0 ? n : 0;
+}
+
 std::vector<std::pair<std::string, Tex>> loadTextureList(const std::vector<std::string>& names) {
   std::vector<std::pair<std::string, Tex>> out;
   out.reserve(names.size());
-  files::PicturesAhead pictures(names);  // decoding runs ahead; uploads stay here, in list order
+  // Decoding runs ahead; uploads stay here, in list order.
+  files::PicturesAhead pictures(names, 0, largestTextureSide());
   for (std::size_t i = 0; i < names.size(); ++i) {
     out.emplace_back(names[i], texOf(pictures.take(i), true));
   }

@@ -74,7 +74,12 @@ GLuint mkTexture1D(Sel sel, int count, Gen&& gen, bool smooth) {
   return name;
 }
 
+// The GL's largest texture side for `query` (GL_MAX_TEXTURE_SIZE or
+// GL_MAX_CUBE_MAP_TEXTURE_SIZE); 0 when the GL does not say.
+int largestTextureSide(GLenum query = GL_MAX_TEXTURE_SIZE);
+
 // Loads the named files in list order, each made into a smooth texture before the next is read.
+// A picture larger than the GL's largest texture fails as a broken one, named with both sizes.
 std::vector<std::pair<std::string, Tex>> loadTextureList(const std::vector<std::string>& names);
 
 // The texture table: file name (exact, case-sensitive) -> Tex.

@@ -5,6 +5,7 @@
 #include "gl/data_image.hpp"
 #include "gl/normal_map.hpp"
 #include "gl/pixel_format.hpp"
+#include "gl/textures.hpp"
 #include "scenes/alien.hpp"
 #include "scenes/objects.hpp"
 #include "scenes/scene_math.hpp"
@@ -48,8 +49,8 @@ void precalc() {
   auto m = std::make_unique<Materials>();
   m->refmaptex.fill(gl::loadCubeMap("kavics", "png"));
   m->lightmap.fill(mkLightmap());
-  m->normalmap1.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura01.png")));
-  m->normalmap2.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura02.png")));
+  m->normalmap1.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura01.png", gl::largestTextureSide())));
+  m->normalmap2.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura02.png", gl::largestTextureSide())));
   m->doublealien.fill(mkDoubleAlien());
   m->singlealien.fill(mkSingleAlien());
   m->cannedfraktal.fill(buildCannedFraktal());

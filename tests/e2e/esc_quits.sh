@@ -15,7 +15,8 @@ done
 sleep 0.5
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+# The key waits until start-up has ended: up to a minute on a sanitizer build under load.
+for _ in $(seq 1 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "still running" >&2; exit 4; }
 wait $pid
 INNER

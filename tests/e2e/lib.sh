@@ -26,11 +26,13 @@ run() {
 # run_demo [-d] <seconds> <cmd...>: runs in $DEMO (or $RUN_DIR when set; on a virtual display of its own with
 # -d) with "1" on standard input (the device menu's answer), stdout to $WORK/out,
 # stderr to $WORK/err, the status in $STATUS; fails when it outlasts <seconds>,
-# or leaves a process behind.
+# or leaves a process or a new file (in the folder it ran in) behind.
 run_demo() {
   local display=""
   if [ "$1" = -d ]; then display=1; shift; fi
   local limit=$1; shift
+  local files_before
+  files_before=$(cd "${RUN_DIR:-$DEMO}" && find . | sort)
   local start=$(date +%s%N)
   set +e
   if [ -n "$display" ]; then
@@ -43,6 +45,9 @@ run_demo() {
   ELAPSED_MS=$(( ($(date +%s%N) - start) / 1000000 ))
   [ "$STATUS" != 124 ] || fail "still running after $limit s: $*"
   expect_nothing_left
+  local left
+  left=$(cd "${RUN_DIR:-$DEMO}" && find . | sort | comm -13 <(echo "$files_before") - | tr "\n" " ")
+  [ -z "$left" ] || fail "files left behind: $left"
 }
 
 # No process may still run in the scratch folder (the program, a display server).

@@ -158,24 +158,40 @@ TEST_F(Programs, UniformUploadsReachTheProgram) {
   gl::clearShader();
 }
 
-// Compile and link failures are reported and left out of the tables.
+// The line of `text` after the first one (the driver's first log line after the header).
+std::string secondLine(const std::string& text) {
+  const std::size_t a = text.find('\n') + 1;
+  return text.substr(a, text.find('\n', a) - a);
+}
+
+// Compile and link failures are reported and left out of the tables; standard error
+// gets one line each, the files and the first line of the driver's log.
 TEST(ShaderFailures, CompileAndLinkReports) {
+  const std::string prefix = base::programName() + ": ";
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   gl::precompile({{"t_ok", "#version 120\nvarying float q;\nvoid main() { q = 1.0; gl_Position = ftransform(); }\n"}},
                  {{"t_bad", "#version 120\nvoid main() { gl_FragColor = undefined_thing; }\n"},
                   {"t_ok", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n"},
                   {"t_needs_r", "#version 120\nvarying float r;\nvoid main() { gl_FragColor = vec4(r); }\n"}});
   const std::string compileLog = ::testing::internal::GetCapturedStdout();
+  const std::string compileErr = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(compileLog.rfind("compile error @ fragment shader \"t_bad\":\n", 0), 0u) << compileLog;
+  EXPECT_FALSE(secondLine(compileLog).empty()) << compileLog;
+  EXPECT_EQ(compileErr, prefix + "Shaders/t_bad.fsh: " + secondLine(compileLog) + "\n");
   EXPECT_EQ(gl::compiledFragmentShaders().count("t_bad"), 0u);
   EXPECT_EQ(gl::compiledVertexShaders().count("t_ok"), 1u);
 
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   // "t_mismatch" reads a varying its vertex shader never writes: GLSL 1.20 refuses to link it.
   const bool all = gl::link({{"t_good", {{"t_ok"}, {"t_ok"}}}, {"t_mismatch", {{"t_ok"}, {"t_needs_r"}}}});
   const std::string linkLog = ::testing::internal::GetCapturedStdout();
+  const std::string linkErr = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(all);
   EXPECT_EQ(linkLog.rfind("link error @ shader program \"t_mismatch\":\n", 0), 0u) << linkLog;
+  EXPECT_FALSE(secondLine(linkLog).empty()) << linkLog;
+  EXPECT_EQ(linkErr, prefix + "Shaders/t_ok.vsh, Shaders/t_needs_r.fsh: " + secondLine(linkLog) + "\n");
   EXPECT_EQ(gl::linkedPrograms()->count("t_good"), 1u);
   EXPECT_EQ(gl::linkedPrograms()->count("t_mismatch"), 0u);
 

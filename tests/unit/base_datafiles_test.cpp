@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/datafiles.hpp"
 #include "base/failure.hpp"
@@ -121,4 +123,31 @@ TEST_F(InTempDir, PicturesAheadKeepListOrder) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             base::programName() + ": ./Data/p7.pgm: cannot decode the picture: unknown image type\n");
   EXPECT_EQ(pictures.take(11).width, 12);  // the rest is still there
+}
+
+// Decoding runs a few pictures ahead of take and no further, whatever waits; a picture
+// wider or higher than the largest side given is refused, named with both sizes.
+TEST_F(InTempDir, PicturesAheadStayFewAndWithinTheLargestSide) {
+  using gl::files::PicturesAhead;
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    names.push_back("p" + std::to_string(i) + ".pgm");
+    std::ofstream("Data/" + names.back(), std::ios::binary) << "P5\n" << i + 1 << " 1\n255\n" << std::string(i + 1, 'x');
+  }
+  PicturesAhead pictures(names, 0, 6);
+  auto settle = [&](std::size_t want) {  // until the workers have taken up `want`, then a little longer
+    for (int k = 0; k < 200 && pictures.started() < want; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  settle(PicturesAhead::kAhead);
+  EXPECT_EQ(pictures.started(), PicturesAhead::kAhead);
+  EXPECT_EQ(pictures.take(0).width, 1);
+  EXPECT_EQ(pictures.started(), PicturesAhead::kAhead);  // picture 0 in the caller's hands still counts
+  EXPECT_EQ(pictures.take(5).width, 6);                  // 6 wide: the largest allowed
+  settle(5 + PicturesAhead::kAhead);
+  EXPECT_EQ(pictures.started(), 5 + PicturesAhead::kAhead);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(pictures.take(6), base::Failure);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            base::programName() + ": ./Data/p6.pgm: the picture is 7x1, the GL's largest texture is 6x6\n");
 }

@@ -35,6 +35,12 @@ unsigned char* zlibCompress(unsigned char* data, int len, int* outLen, int /*qua
 namespace genpics {
 namespace {
 
+// One fixed row filter (Sub) instead of trying all five per row: about the same size for
+// these pictures at a fraction of the time. stb keeps the choice in a global, read by every
+// encoding; it is set here, once, while the program starts and before any worker thread
+// exists, so the encoders running side by side only read it.
+[[maybe_unused]] const bool kPngFilterSet = (stbi_write_force_png_filter = 1, true);
+
 void appendBytes(void* ctx, void* data, int size) {
   auto* out = static_cast<std::vector<unsigned char>*>(ctx);
   out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
@@ -43,9 +49,6 @@ void appendBytes(void* ctx, void* data, int size) {
 }  // namespace
 
 std::vector<unsigned char> encodePng(const Bytes& b) {
-  // One fixed row filter (Sub) instead of trying all five per row: about the same size for
-  // these pictures at a fraction of the time. Only read by the encoder, never changed.
-  stbi_write_force_png_filter = 1;
   std::vector<unsigned char> out;
   if (!stbi_write_png_to_func(appendBytes, &out, b.w, b.h, b.c, b.v.data(), b.w * b.c) || out.empty())
     throw std::runtime_error("PNG encoding failed");
