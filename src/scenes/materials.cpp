@@ -49,8 +49,9 @@ void precalc() {
   auto m = std::make_unique<Materials>();
   m->refmaptex.fill(gl::loadCubeMap("kavics", "png"));
   m->lightmap.fill(mkLightmap());
-  m->normalmap1.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura01.png", gl::largestTextureSide())));
-  m->normalmap2.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura02.png", gl::largestTextureSide())));
+  const int maxSide = gl::largestTextureSide();
+  m->normalmap1.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura01.png", maxSide)));
+  m->normalmap2.fill(gl::mkNormalMap(2.5f, gl::files::loadImage("bumptextura02.png", maxSide)));
   m->doublealien.fill(mkDoubleAlien());
   m->singlealien.fill(mkSingleAlien());
   m->cannedfraktal.fill(buildCannedFraktal());
