@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,7 +20,7 @@ constexpr double kShowEndBeat = 456.0;  // the end of the default cut
 // Most clips a score may make: far above what a show uses (a few hundred), far below
 // what the program could read (a million read fine), and refused before the memory is spent.
 constexpr int kMostClips = 100000;
-constexpr double kFloatMax = 3.4028234663852886e38;  // the largest finite float
+constexpr double kFloatMax = std::numeric_limits<float>::max();  // the largest finite float
 
 struct Line {
   const std::string& file;
