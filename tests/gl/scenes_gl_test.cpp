@@ -12,6 +12,7 @@
 
 #include "../unit/failure_of.hpp"
 #include "../unit/fx_fixture.hpp"
+#include "fx_support.hpp"
 #include "fx/camera.hpp"
 #include "gl/misc.hpp"
 #include "gl/procs.hpp"
@@ -313,11 +314,7 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
     else
       scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube, c.farZ, c.light);
     const std::array<float, 16> got = projection();
-    const GLuint prog = gl::getProgram1("flatshading");
-    std::array<float, 4> falloff{};
-    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
-        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, "falloff[2]"), falloff.data());
-    EXPECT_EQ(falloff[0], c.light.falloff + 1.0f);
+    EXPECT_EQ(fxgl::uniform1("flatshading", "falloff[2]"), c.light.falloff + 1.0f);
     platform::setDefaultState();
     fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
     const std::array<float, 16> want = projection();
@@ -354,13 +351,7 @@ TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
       {"modular_az_elejen", [&] { scenes::modular_az_elejen(0.75f, -0.25f, colour1, -0.25f, 0.25f, colour2); }, 0.3f,
        10.0f, {3.0f, 2.0f, 2.5f}, {-1.0f, -2.0f, 2.5f}},
   };
-  const GLuint prog = gl::getProgram1("flatshading");
-  auto uniform = [prog](const char* name) {
-    std::array<float, 4> v{};
-    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
-        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, name), v.data());
-    return v;
-  };
+  auto uniform = [](const char* name) { return fxgl::uniform<4>("flatshading", name); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fx_test::holdControls(held, 600.0f);
