@@ -15,7 +15,6 @@
 #include "bubbles/bubbles.hpp"
 #include "bubbles/holes.hpp"
 #include "../unit/fx_fixture.hpp"
-#include "base/random.hpp"
 #include "bubbles_support.hpp"
 #include "fx/camera.hpp"
 #include "fx/kaleidoscope.hpp"
@@ -254,8 +253,7 @@ namespace {
 // held at values that are all non-zero, from music time 1000 ms on.
 constexpr std::array<float, 9> kCameraSlots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
 void holdCameraSlots() {
-  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
-  timeline::setNoiseSource(base::getRandomBufferF);
+  fx_test::useRandomTableNoise();  // the clips' noise reads them
   std::vector<fx_test::Control> held;
   for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, kCameraSlots[static_cast<std::size_t>(i)]});
   fx_test::holdControls(held, 1000.0f);

@@ -333,8 +333,7 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
 // (0.5 + 1) / 2 and (-0.5 + 1) / 2, and upload the falloff 0.5 as 1.5.
 TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
   ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
-  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
-  timeline::setNoiseSource(base::getRandomBufferF);
+  fx_test::useRandomTableNoise();  // the clips' noise reads them
   const std::array<float, 9> slots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
   std::vector<fx_test::Control> held{{0, 60, 0.5f}, {0, 61, -0.5f}, {0, 62, 0.0f}};
   for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, slots[static_cast<std::size_t>(i)]});
