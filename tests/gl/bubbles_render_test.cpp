@@ -259,12 +259,6 @@ void holdCameraSlots() {
   fx_test::holdControls(held, 1000.0f);
 }
 
-std::array<float, 16> projection() {
-  std::array<float, 16> m{};
-  glGetFloatv(GL_PROJECTION_MATRIX, m.data());
-  return m;
-}
-
 // The projection the toolkit camera loads for these nine values, planes and, in the
 // kaleidoscope, the last pane's pre-action.
 std::array<float, 16> cameraProjection(const std::array<float, 9>& v, float nearZ, float farZ, bool kaleidoscope) {
@@ -274,7 +268,7 @@ std::array<float, 16> cameraProjection(const std::array<float, 9>& v, float near
   else
     fx::camera_pp(v, fx::PreAction{}, {nearZ, farZ});
   glDisable(GL_SCISSOR_TEST);
-  return projection();
+  return testgl::matrix(GL_PROJECTION_MATRIX);
 }
 
 }  // namespace
@@ -313,7 +307,7 @@ TEST_F(Bubbles, EachRendererLoadsItsCameraOfTheControlValues) {
     c.draw();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const std::array<float, 16> got = projection();
+    const std::array<float, 16> got = testgl::matrix(GL_PROJECTION_MATRIX);
     if (c.eye) {
       std::array<float, 4> eye{};
       const GLuint p = program("buborek");
