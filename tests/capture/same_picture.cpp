@@ -9,8 +9,6 @@
 // frame, each with its frame. Status 0 when every file of either folder has its
 // counterpart of the same size, no channel differs by more than MAX levels of 255
 // (default 2) and no frame's mean difference exceeds MEAN levels (default 0.1).
-#include <stb/stb_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,18 +16,6 @@
 #include "compare.hpp"
 
 namespace {
-
-struct Picture {
-  int w = 0, h = 0;
-  unsigned char* rgb = nullptr;
-  explicit Picture(const std::string& path) {
-    int n = 0;
-    rgb = stbi_load(path.c_str(), &w, &h, &n, 3);
-  }
-  ~Picture() { stbi_image_free(rgb); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-};
 
 int compareFolders(const char* a, const char* b, long maxChannel, double maxMean) {
   const capture::FolderDifference d = capture::compareFolders(a, b);
@@ -41,7 +27,7 @@ int compareFolders(const char* a, const char* b, long maxChannel, double maxMean
 }
 
 int comparePictures(const char* pathA, const char* pathB) {
-  const Picture a(pathA), b(pathB);
+  const capture::Picture a(pathA), b(pathB);
   if (!a.rgb || !b.rgb || a.w != b.w || a.h != b.h) {
     std::printf("cannot compare %s (%dx%d) and %s (%dx%d)\n", pathA, a.w, a.h, pathB, b.w, b.h);
     return 1;
@@ -49,7 +35,7 @@ int comparePictures(const char* pathA, const char* pathB) {
   long differ = 0, worst = 0;
   const long total = static_cast<long>(a.w) * a.h * 3;
   for (long i = 0; i < total; ++i) {
-    const long d = std::labs(static_cast<long>(a.rgb[i]) - b.rgb[i]);
+    const long d = std::labs(static_cast<long>(a.rgb.get()[i]) - b.rgb.get()[i]);
     if (d) ++differ;
     if (d > worst) worst = d;
   }

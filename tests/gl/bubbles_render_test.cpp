@@ -15,7 +15,6 @@
 #include "bubbles/bubbles.hpp"
 #include "bubbles/holes.hpp"
 #include "../unit/fx_fixture.hpp"
-#include "base/random.hpp"
 #include "bubbles_support.hpp"
 #include "fx/camera.hpp"
 #include "fx/kaleidoscope.hpp"
@@ -254,17 +253,10 @@ namespace {
 // held at values that are all non-zero, from music time 1000 ms on.
 constexpr std::array<float, 9> kCameraSlots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
 void holdCameraSlots() {
-  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
-  timeline::setNoiseSource(base::getRandomBufferF);
+  fx_test::useRandomTableNoise();  // the clips' noise reads them
   std::vector<fx_test::Control> held;
   for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, kCameraSlots[static_cast<std::size_t>(i)]});
   fx_test::holdControls(held, 1000.0f);
-}
-
-std::array<float, 16> projection() {
-  std::array<float, 16> m{};
-  glGetFloatv(GL_PROJECTION_MATRIX, m.data());
-  return m;
 }
 
 // The projection the toolkit camera loads for these nine values, planes and, in the
@@ -276,7 +268,7 @@ std::array<float, 16> cameraProjection(const std::array<float, 9>& v, float near
   else
     fx::camera_pp(v, fx::PreAction{}, {nearZ, farZ});
   glDisable(GL_SCISSOR_TEST);
-  return projection();
+  return testgl::matrix(GL_PROJECTION_MATRIX);
 }
 
 }  // namespace
@@ -315,7 +307,7 @@ TEST_F(Bubbles, EachRendererLoadsItsCameraOfTheControlValues) {
     c.draw();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const std::array<float, 16> got = projection();
+    const std::array<float, 16> got = testgl::matrix(GL_PROJECTION_MATRIX);
     if (c.eye) {
       std::array<float, 4> eye{};
       const GLuint p = program("buborek");

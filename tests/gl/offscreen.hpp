@@ -1,10 +1,12 @@
 // The offscreen picture of the GL tests: a colour and depth framebuffer that is bound
-// while it lives, the read-back of RGBA pixels, and PNG files of them for a look.
+// while it lives, the read-back of RGBA pixels and of the current matrices, and PNG
+// files of the pixels for a look.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <stb/stb_image_write.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +27,13 @@ inline std::vector<uint8_t> readRgba(int w, int h) {
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glPixelStorei(GL_PACK_ALIGNMENT, saved);
   return px;
+}
+
+// The current GL_PROJECTION_MATRIX or GL_MODELVIEW_MATRIX, column by column.
+inline std::array<float, 16> matrix(GLenum which) {
+  std::array<float, 16> m{};
+  glGetFloatv(which, m.data());
+  return m;
 }
 
 // Writes w x h RGBA pixels, rows bottom to top as readRgba gives them, into an RGB PNG

@@ -12,6 +12,7 @@
 
 #include "../unit/failure_of.hpp"
 #include "../unit/fx_fixture.hpp"
+#include "fx_support.hpp"
 #include "fx/camera.hpp"
 #include "gl/misc.hpp"
 #include "gl/procs.hpp"
@@ -255,11 +256,6 @@ TEST_F(ScenesGl, SelectorScalesTheCurrentMatrixByTheObjectsFactor) {
     float scale;
   } cases[] = {{scenes::Alien{true}, 1.0f},        {scenes::Alien{false}, 1.0f},   {scenes::Cso{2}, 1.0f},
                {scenes::CannedFraktal{}, 0.4f},    {scenes::FraktalKocka{}, 0.4f}, {scenes::Mobius{}, 0.9f}};
-  auto modelview = [] {
-    std::array<float, 16> m{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-  };
   auto expectScaled = [](const std::array<float, 16>& m, float s, const std::string& what) {
     for (std::size_t i = 0; i < 16; ++i) {
       const float want = i == 0 || i == 5 || i == 10 ? s : (i == 12 ? 1.0f : i == 13 ? 2.0f : i == 14 ? 3.0f : i == 15 ? 1.0f : 0.0f);
@@ -273,14 +269,14 @@ TEST_F(ScenesGl, SelectorScalesTheCurrentMatrixByTheObjectsFactor) {
     glTranslatef(1, 2, 3);
     const mesh::VtxAr va = scenes::ojjektszelektor(c.object, scenes::materials());
     EXPECT_GT(va.nvtx, 0);
-    expectScaled(modelview(), c.scale, "object kind " + std::to_string(c.object.index()));
+    expectScaled(testgl::matrix(GL_MODELVIEW_MATRIX), c.scale, "object kind " + std::to_string(c.object.index()));
   }
   // Two selections without restoring the matrix in between compound: 0.4 * 0.4.
   glLoadIdentity();
   glTranslatef(1, 2, 3);
   scenes::ojjektszelektor(scenes::CannedFraktal{}, scenes::materials());
   scenes::ojjektszelektor(scenes::CannedFraktal{}, scenes::materials());
-  expectScaled(modelview(), 0.4f * 0.4f, "twice the canned fractal");
+  expectScaled(testgl::matrix(GL_MODELVIEW_MATRIX), 0.4f * 0.4f, "twice the canned fractal");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   platform::setDefaultState();
   timeline::resetForTesting();
@@ -295,11 +291,6 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
   timeline::advance(0);
   const std::array<float, 9> cam{0, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
   const mesh::VtxAr cube = scenes::materials().singlealien.get();
-  auto projection = [] {
-    std::array<float, 16> m{};
-    glGetFloatv(GL_PROJECTION_MATRIX, m.data());
-    return m;
-  };
   struct {
     bool crusher;
     float farZ;
@@ -312,15 +303,11 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
       scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube);
     else
       scenes::flatKaleido(scenes::Kaleido::Plain, cam, cube, c.farZ, c.light);
-    const std::array<float, 16> got = projection();
-    const GLuint prog = gl::getProgram1("flatshading");
-    std::array<float, 4> falloff{};
-    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
-        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, "falloff[2]"), falloff.data());
-    EXPECT_EQ(falloff[0], c.light.falloff + 1.0f);
+    const std::array<float, 16> got = testgl::matrix(GL_PROJECTION_MATRIX);
+    EXPECT_EQ(fxgl::uniform1("flatshading", "falloff[2]"), c.light.falloff + 1.0f);
     platform::setDefaultState();
     fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
-    const std::array<float, 16> want = projection();
+    const std::array<float, 16> want = testgl::matrix(GL_PROJECTION_MATRIX);
     for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "element " << i;
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -336,8 +323,7 @@ TEST_F(ScenesGl, FlatKaleidoscopePaneLoadsItsCameraAndThirdLight) {
 // (0.5 + 1) / 2 and (-0.5 + 1) / 2, and upload the falloff 0.5 as 1.5.
 TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
   ASSERT_NO_FATAL_FAILURE(glres::linkDemoPrograms());
-  if (!base::getRandomBufferF()) base::initRandomBuffers();  // the clips' noise reads them
-  timeline::setNoiseSource(base::getRandomBufferF);
+  fx_test::useRandomTableNoise();  // the clips' noise reads them
   const std::array<float, 9> slots{0.9f, 0.3f, -0.2f, 0.4f, 0.1f, 0.2f, -0.1f, 0.3f, 0.15f};
   std::vector<fx_test::Control> held{{0, 60, 0.5f}, {0, 61, -0.5f}, {0, 62, 0.0f}};
   for (int i = 0; i < 9; ++i) held.push_back({0, 7 + i, slots[static_cast<std::size_t>(i)]});
@@ -354,13 +340,7 @@ TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
       {"modular_az_elejen", [&] { scenes::modular_az_elejen(0.75f, -0.25f, colour1, -0.25f, 0.25f, colour2); }, 0.3f,
        10.0f, {3.0f, 2.0f, 2.5f}, {-1.0f, -2.0f, 2.5f}},
   };
-  const GLuint prog = gl::getProgram1("flatshading");
-  auto uniform = [prog](const char* name) {
-    std::array<float, 4> v{};
-    GLPROC(PFNGLGETUNIFORMFVPROC, glGetUniformfv)(
-        prog, GLPROC(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)(prog, name), v.data());
-    return v;
-  };
+  auto uniform = [](const char* name) { return fxgl::uniform<4>("flatshading", name); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fx_test::holdControls(held, 600.0f);
@@ -371,10 +351,10 @@ TEST_F(ScenesGl, OpeningScenesLoadTheirCameraAndLights) {
     {
       Target t(160, 90);
       c.scene();
-      glGetFloatv(GL_PROJECTION_MATRIX, got.data());
+      got = testgl::matrix(GL_PROJECTION_MATRIX);
       platform::setDefaultState();
       turn = fx::camera_pp(cam, fx::PreAction{}, {1.0f, c.farZ});
-      glGetFloatv(GL_PROJECTION_MATRIX, want.data());
+      want = testgl::matrix(GL_PROJECTION_MATRIX);
     }
     for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "projection element " << i;
     const std::array<float, 4> l1 = uniform("lights[1]"), l2 = uniform("lights[2]"), c1 = uniform("colors[1]"),

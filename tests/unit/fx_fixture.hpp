@@ -18,8 +18,16 @@ struct Control {
   float value;
 };
 
+// The clips' noise from the program's own random tables (filled on first use), as the
+// host sets it: for tests without the fixture's noise source.
+inline void useRandomTableNoise() {
+  if (!base::getRandomBufferF()) base::initRandomBuffers();
+  timeline::setNoiseSource(base::getRandomBufferF);
+}
+
 // Holds the slots at their values from now on (all others 0), the timeline and the clock
-// at music time t. The clips' noise needs a noise source (the fixture's, or the host's).
+// at music time t. The clips' noise needs a noise source (the fixture's, or
+// useRandomTableNoise).
 inline void holdControls(const std::vector<Control>& controls, float t) {
   std::vector<std::string> es;
   for (const Control& c : controls)

@@ -14,15 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-  int w = 0, h = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
-  explicit Picture(const fs::path& path) {
-    int n = 0;
-    rgb.reset(stbi_load(path.string().c_str(), &w, &h, &n, 3));
-  }
-};
-
 // The PNG file names of a folder, sorted; false when it cannot be listed.
 bool pngs(const fs::path& dir, std::set<std::string>& names) {
   std::error_code ec;
@@ -34,6 +25,11 @@ bool pngs(const fs::path& dir, std::set<std::string>& names) {
 }
 
 }  // namespace
+
+Picture::Picture(const std::string& path) {
+  int n = 0;
+  rgb = decltype(rgb)(stbi_load(path.c_str(), &w, &h, &n, 3), stbi_image_free);
+}
 
 FolderDifference compareFolders(const std::string& a, const std::string& b) {
   FolderDifference r;
@@ -49,7 +45,7 @@ FolderDifference compareFolders(const std::string& a, const std::string& b) {
       r.problems.push_back(n + ": only in " + a);
       continue;
     }
-    const Picture pa(fs::path(a) / n), pb(fs::path(b) / n);
+    const Picture pa((fs::path(a) / n).string()), pb((fs::path(b) / n).string());
     if (!pa.rgb || !pb.rgb || pa.w != pb.w || pa.h != pb.h) {
       r.problems.push_back(n + ": cannot compare (" + std::to_string(pa.w) + "x" + std::to_string(pa.h) + " and " +
                            std::to_string(pb.w) + "x" + std::to_string(pb.h) + ")");

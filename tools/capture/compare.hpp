@@ -1,9 +1,18 @@
 // Two captures of the same moments compared picture by picture.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace capture {
+
+// A PNG file read as RGB bytes, rows top to bottom; rgb is null when the file cannot be
+// read.
+struct Picture {
+  int w = 0, h = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, nullptr};
+  explicit Picture(const std::string& path);
+};
 
 struct FolderDifference {
   int frames = 0;                 // pictures compared
